@@ -51,16 +51,16 @@ bool ParseArguments(std::string_view text, std::vector<double>& values, size_t m
     return values.size() >= min && values.size() <= max;
 }
 
-// Done, or not done: the editor's refusal, or nothing to add to it.
+// Done, or the editor's refusal, which says why (also when nothing is
+// selected for the operation).
 Result<bool> Done(const Result<bool>& done) {
     if (!done) return done.failure();
     if (*done) return true;
-    return Fail("");
+    return Fail("nothing was done");
 }
 
 // One operation; false when it is not understood (usage error). When it was
-// not done, the failure's text says what went wrong unless the editor refused
-// it itself (nothing selected, nothing to undo).
+// not done, the failure's text says what went wrong.
 Result<bool> Apply(OutlineEditor& editor, std::string_view op, std::vector<uint8_t>& clipboard) {
     std::vector<double> a;
     auto arguments = [&a, op](std::string_view name, size_t min, size_t max) {
@@ -91,10 +91,8 @@ Result<bool> Apply(OutlineEditor& editor, std::string_view op, std::vector<uint8
         return Done(editor.SkewSelectedContours(a[0], a[1], optional(2), optional(3)));
     if (op == "direction") return Done(editor.ReverseSelectedContours());
     if (op == "on-curve" || op == "off-curve") return Done(editor.SetSelectedPointsOnCurve(op == "on-curve"));
-    if (op == "insert-points" || op == "delete-points") {
-        if (editor.SelectedPoints().empty()) return Fail("no point is selected");
-        return Done(op == "insert-points" ? editor.InsertPointsAfterSelected() : editor.DeleteSelectedPoints());
-    }
+    if (op == "insert-points") return Done(editor.InsertPointsAfterSelected());
+    if (op == "delete-points") return Done(editor.DeleteSelectedPoints());
     if (op == "delete-contours") return Done(editor.DeleteContoursCommand());
     if (op == "new-contour") return Done(editor.NewContour());
     if (op == "copy") {

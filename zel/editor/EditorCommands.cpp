@@ -36,6 +36,7 @@ bool PopupItemEnabled(EditorAction command, bool contourMode, int selectedContou
         case EditorAction::OffCurve:
             return !contourMode && selectedPoints > 0;
         case EditorAction::ChangeDirection:
+        case EditorAction::DeleteContours:
             return contourMode && selectedContours > 0;
         case EditorAction::NewContour:
             return true;

@@ -57,10 +57,10 @@ inline constexpr PopupMenuItem kContoursMenuItems[] = {
 // The hint of the items that do nothing yet.
 inline constexpr std::string_view kNotAvailableHint = "Not avaible yet!";
 
-// Whether a pop-up item with this command is enabled. The point items need
-// point mode and a selected point; Direction needs contour mode and a
-// selected contour; New Contour is always enabled; items without a command
-// never are.
+// Whether a pop-up item or a key with this command is enabled. The point
+// commands need point mode and a selected point; Direction and Delete
+// Contours need contour mode and a selected contour; New Contour is always
+// enabled; items without a command never are.
 bool PopupItemEnabled(EditorAction command, bool contourMode, int selectedContours, int selectedPoints);
 
 }  // namespace zel

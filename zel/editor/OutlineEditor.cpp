@@ -320,6 +320,12 @@ Result<bool> OutlineEditor::RunCommand(std::string_view stepName, const std::fun
     return true;
 }
 
+Result<void> OutlineEditor::SomethingSelected(const std::vector<uint16_t>& selection, const char* what,
+                                              const char* kind) const {
+    if (!selection.empty() || undo_.PlayingBack()) return {};
+    return Fail(std::string(what) + " is refused: no " + kind + " is selected.");
+}
+
 // A playback the outline cannot take is rolled back by the history, which
 // returns the refusal of the operation that found it.
 Result<bool> OutlineEditor::Undo() { return undo_.Undo(); }
@@ -327,6 +333,8 @@ Result<bool> OutlineEditor::Redo() { return undo_.Redo(); }
 Result<bool> OutlineEditor::Repeat() { return undo_.Repeat(); }
 
 Result<bool> OutlineEditor::MoveSelectedContours(double dx, double dy) {
+    if (Result<void> selected = SomethingSelected(selectedContours_, "Moving the contours", "contour"); !selected)
+        return selected.failure();
     const MoveContoursStep step{{dx, dy}, selectedContours_};
     return RunCommand("Move contours", [&] { return MoveContours(step); });
 }
@@ -341,36 +349,51 @@ Result<bool> OutlineEditor::StretchSelectedContours(double sx, double sy, double
 }
 
 Result<bool> OutlineEditor::StretchSelectedContours(const StretchParameters& parameters) {
+    if (Result<void> selected = SomethingSelected(selectedContours_, "Stretching the contours", "contour"); !selected)
+        return selected.failure();
     const StretchStep step{parameters, selectedContours_};
     return RunCommand("Stretch contours", [&] { return StretchContours(step); });
 }
 
 Result<bool> OutlineEditor::RotateSelectedContours(double angle, double cx, double cy) {
+    if (Result<void> selected = SomethingSelected(selectedContours_, "Rotating the contours", "contour"); !selected)
+        return selected.failure();
     const RotateStep step{{angle, cx, cy}, selectedContours_};
     return RunCommand("Rotate contours", [&] { return RotateContours(step); });
 }
 
 Result<bool> OutlineEditor::SkewSelectedContours(double kx, double ky, double ox, double oy) {
+    if (Result<void> selected = SomethingSelected(selectedContours_, "Skewing the contours", "contour"); !selected)
+        return selected.failure();
     const SkewStep step{{kx, ky, ox, oy}, selectedContours_};
     return RunCommand("Skew contours", [&] { return SkewContours(step); });
 }
 
 Result<bool> OutlineEditor::MoveSelectedPoints(double dx, double dy) {
+    if (Result<void> selected = SomethingSelected(selectedPoints_, "Moving the points", "point"); !selected)
+        return selected.failure();
     const MovePointsStep step{{dx, dy}, selectedPoints_};
     return RunCommand("Move points", [&] { return MovePoints(step); });
 }
 
 Result<bool> OutlineEditor::ReverseSelectedContours() {
+    if (Result<void> selected = SomethingSelected(selectedContours_, "Changing the direction", "contour"); !selected)
+        return selected.failure();
     const ContourDirectionStep step{selectedContours_};
     return RunCommand("Change direction", [&] { return ChangeContourDirection(step); });
 }
 
 Result<bool> OutlineEditor::SetSelectedPointsOnCurve(bool onCurve) {
+    if (Result<void> selected = SomethingSelected(selectedPoints_, "Setting the points on or off the curve", "point");
+        !selected)
+        return selected.failure();
     const OnCurveStep step{selectedPoints_, onCurve};
     return RunCommand(onCurve ? "On curve" : "Off curve", [&] { return SetPointsOnCurve(step); });
 }
 
 Result<bool> OutlineEditor::InsertPointsAfterSelected() {
+    if (Result<void> selected = SomethingSelected(selectedPoints_, "Adding points", "point"); !selected)
+        return selected.failure();
     const std::vector<uint16_t> after = selectedPoints_;
     if (after.empty()) return false;
     const Result<GlyphArrays> copied = CopyArrays();
@@ -394,12 +417,16 @@ Result<bool> OutlineEditor::InsertPointsAfterSelected() {
 }
 
 Result<bool> OutlineEditor::DeleteSelectedPoints() {
+    if (Result<void> selected = SomethingSelected(selectedPoints_, "Deleting the points", "point"); !selected)
+        return selected.failure();
     if (selectedPoints_.empty()) return false;
     const DeletePointsStep step{selectedPoints_};
     return RunCommand("Delete points", [&] { return DeletePoints(step); });
 }
 
 Result<bool> OutlineEditor::DeleteContoursCommand() {
+    if (Result<void> selected = SomethingSelected(selectedContours_, "Deleting the contours", "contour"); !selected)
+        return selected.failure();
     return RunCommand("Delete contours", [&] { return DeleteSelectedContours(); });
 }
 
@@ -422,6 +449,8 @@ Result<std::vector<uint8_t>> OutlineEditor::CutSelectedContours() {
 }
 
 Result<bool> OutlineEditor::CutSelectedContours(const std::function<bool(const std::vector<uint8_t>&)>& publish) {
+    if (Result<void> selected = SomethingSelected(selectedContours_, "Cutting the contours", "contour"); !selected)
+        return selected.failure();
     if (undo_.PlayingBack()) return false;
     const Result<std::vector<uint8_t>> block = WriteContoursBlock();
     if (!block) return block.failure();
@@ -804,6 +833,7 @@ Result<ContoursBlockContent> OutlineEditor::ContoursContent(const std::vector<ui
 }
 
 Result<std::vector<uint8_t>> OutlineEditor::WriteContoursBlock() const {
+    if (selectedContours_.empty()) return Fail("Copying the contours is refused: no contour is selected.");
     const Result<ContoursBlockContent> content = ContoursContent(selectedContours_);
     if (!content) return content.failure();
     return EncodeContoursBlock(*content);

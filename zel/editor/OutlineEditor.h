@@ -22,8 +22,9 @@
 //
 // The commands (MoveSelectedContours, ...) open one named step of the
 // history, call one operation with the current selection and close the
-// step; they return true when done, false when there was nothing to do, and
-// a failure with the reason when refused.
+// step; they return true when done, false inside a playback, and a failure
+// with the reason when refused, also when nothing is selected for them to
+// work on (the window disables them then).
 #pragma once
 
 #include "common/bytes/ByteIO.h"
@@ -235,13 +236,12 @@ public:
 
     // ---------------------------------------------------------------------
     // Commands: one named step each, on the current selection. True when
-    // done; false when, where noted, there was nothing to do; a failure
-    // with the reason when refused (nothing changed, not even the redo or
-    // repeat lists).
-    // Opening a step drops the redo steps and the repeat entries; a step in
-    // which nothing was registered is discarded (On curve with no point
-    // selected). The transforms with nothing selected record a step that
-    // changes nothing. Inside a playback of this history they do nothing.
+    // done; a failure with the reason when refused (nothing changed, not
+    // even the redo or repeat lists). The contour commands are refused
+    // without a selected contour, the point commands without a selected
+    // point ("... is refused: no contour is selected.").
+    // Opening a step drops the redo steps and the repeat entries. Inside a
+    // playback of this history they do nothing and return false.
 
     Result<bool> MoveSelectedContours(double dx, double dy);                           // "Move contours"; dy downwards
     Result<bool> StretchSelectedContours(double sx, double sy, double ox, double oy);  // "Stretch contours"
@@ -253,14 +253,12 @@ public:
     Result<bool> SetSelectedPointsOnCurve(bool onCurve);                               // "On curve" / "Off curve"
     // "Add points": a midpoint after every selected point, between it and
     // its successor on the closed contour, with the selected point's flag;
-    // afterwards exactly the new points are selected. Nothing to do (and no
-    // step) without a selected point.
+    // afterwards exactly the new points are selected.
     Result<bool> InsertPointsAfterSelected();
-    // "Delete points"; nothing to do (and no step) without a selected point.
-    // A contour that loses all its points is removed in the same step.
+    // "Delete points". A contour that loses all its points is removed in
+    // the same step.
     Result<bool> DeleteSelectedPoints();
-    // "Delete contours"; with no contour selected it still records a step
-    // whose undo changes nothing.
+    // "Delete contours".
     Result<bool> DeleteContoursCommand();
     // "New contour": appends the default contour (the contour block stored
     // as resource data in NewContourShapeData: a square 960 units wide in a
@@ -352,8 +350,8 @@ public:
     // earlier contours of the block), then the 20-byte point records.
 
     // The selected contours, in selection order, with head's unitsPerEm.
-    // Fails, saying why, when the glyph is no longer simple or a selected
-    // contour is not in it.
+    // Fails, saying why, when no contour is selected, the glyph is no longer
+    // simple or a selected contour is not in it.
     Result<std::vector<uint8_t>> WriteContoursBlock() const;
     // Clears the contour selection, appends the block's contours after all
     // others (points scaled by this font's units per em over the block's
@@ -373,6 +371,11 @@ private:
     // when it returns false nothing is done.
     Result<bool> RunCommand(std::string_view stepName, const std::function<Result<void>()>& operation,
                             const std::function<bool()>& before = {});
+
+    // Refused, saying why, when a command finds nothing selected to work on
+    // (what: the command's doing; kind: "contour" or "point"); passes
+    // inside a playback, where the command does nothing.
+    Result<void> SomethingSelected(const std::vector<uint16_t>& selection, const char* what, const char* kind) const;
 
     // Shared parts of the operations.
     // The glyph's arrays; refused when the glyph is no longer simple.

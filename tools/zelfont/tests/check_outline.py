@@ -233,10 +233,32 @@ REFUSED = [
     ("O", ["select-contours:2", "stretch:0:1"], "a scale factor of 0 cannot be undone"),
     ("O", ["select-points:1", "move-points:-40000:0"], "Moving the points is refused"),
     ("O", ["select-contours:1", "move:20000:0", "repeat"], "Moving the contours is refused"),
-    ("O", ["delete-points"], "no point is selected"),
     ("O", ["undo"], "there is nothing to undo"),
     ("O", ["select-contours:3"], "the glyph has 2 contours"),
 ]
+
+# Every operation that works on the selection, with nothing selected for it:
+# a contour operation while only points are selected, a point operation
+# while only contours are.
+NOTHING_SELECTED = [
+    ("move:10:20", "Moving the contours is refused: no contour is selected."),
+    ("stretch:2:2", "Stretching the contours is refused: no contour is selected."),
+    ("rotate:90", "Rotating the contours is refused: no contour is selected."),
+    ("skew:0.5:0", "Skewing the contours is refused: no contour is selected."),
+    ("direction", "Changing the direction is refused: no contour is selected."),
+    ("delete-contours", "Deleting the contours is refused: no contour is selected."),
+    ("cut", "Cutting the contours is refused: no contour is selected."),
+    ("copy", "Copying the contours is refused: no contour is selected."),
+    ("move-points:10:20", "Moving the points is refused: no point is selected."),
+    ("on-curve", "Setting the points on or off the curve is refused: no point is selected."),
+    ("off-curve", "Setting the points on or off the curve is refused: no point is selected."),
+    ("insert-points", "Adding points is refused: no point is selected."),
+    ("delete-points", "Deleting the points is refused: no point is selected."),
+]
+for op, message in NOTHING_SELECTED:
+    REFUSED.append(("O", [op], message))
+    other = "select-contours:1" if "point" in message else "select-points:1"
+    REFUSED.append(("O", [other, op], message))
 
 UNREADABLE = [["move:1"], ["rotate:1:2"], ["select-points:0"], ["flip"]]
 

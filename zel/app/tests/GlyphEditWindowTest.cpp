@@ -904,7 +904,8 @@ TEST_F(GlyphEditCommandsTest, DropRecordsDragSample) {
 }
 
 // The editor's keys, also while a child of the window has the focus; a key
-// with Shift, Ctrl or Alt gives no command.
+// with Shift, Ctrl or Alt gives no command, nor does a key with nothing
+// selected for it (quietly, as its menu item is disabled).
 TEST_F(GlyphEditCommandsTest, KeysWithoutModifiers) {
     GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "O"));
     ASSERT_NE(e, nullptr);
@@ -932,6 +933,11 @@ TEST_F(GlyphEditCommandsTest, KeysWithoutModifiers) {
         {"Insert adds points", false, {1}, Qt::Key_Insert, Qt::NoModifier, "Add points"},
         {"Delete deletes points", false, {1}, Qt::Key_Delete, Qt::NoModifier, "Delete points"},
         {"Delete without points", false, {}, Qt::Key_Delete, Qt::NoModifier, ""},
+        {"Delete without contours", true, {}, Qt::Key_Delete, Qt::NoModifier, ""},
+        {"C without contours", true, {}, Qt::Key_C, Qt::NoModifier, ""},
+        {"Insert without points", false, {}, Qt::Key_Insert, Qt::NoModifier, ""},
+        {"N without points", false, {}, Qt::Key_N, Qt::NoModifier, ""},
+        {"F without points", false, {}, Qt::Key_F, Qt::NoModifier, ""},
         {"N puts on the curve", false, {1}, Qt::Key_N, Qt::NoModifier, "On curve"},
         {"F puts off the curve", false, {1}, Qt::Key_F, Qt::NoModifier, "Off curve"},
         {"Ctrl+F", false, {1}, Qt::Key_F, Qt::ControlModifier, ""},
@@ -946,7 +952,9 @@ TEST_F(GlyphEditCommandsTest, KeysWithoutModifiers) {
             e->Editor().SetPointSelection(row.selected);
         }
         const int step = e->Editor().History().CurrentStep();
+        prompts.informations.clear();
         QTest::keyClick(surface, row.key, row.modifiers);
+        EXPECT_TRUE(prompts.informations.isEmpty()) << prompts.informations.join('|').toStdString();
         if (*row.step) {
             EXPECT_EQ(e->Editor().History().CurrentStep(), step + 1);
             EXPECT_EQ(e->Editor().History().GetUndoName(), row.step);

@@ -551,7 +551,7 @@ void GlyphEditWindow::RedoCommand() { PlayBack(&OutlineEditor::Redo); }
 void GlyphEditWindow::RepeatCommand() { PlayBack(&OutlineEditor::Repeat); }
 
 void GlyphEditWindow::DeleteCommand() {
-    if (glyphGone_ || !contourMode_) return;
+    if (glyphGone_ || !contourMode_ || editor_.SelectedContours().empty()) return;
     Done(editor_.DeleteContoursCommand());
     UpdateCutCopyItems();
     Q_EMIT MenusChanged();
@@ -657,7 +657,11 @@ bool GlyphEditWindow::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
                             modifiers.testFlag(Qt::AltModifier)};
     const EditorAction action = CommandForKey(KeyOf(key), held, contourMode_);
     if (action == EditorAction::None) return false;
-    RunAction(action);
+    // With nothing selected for it the key does nothing, as its disabled
+    // menu item would.
+    if (PopupItemEnabled(action, contourMode_, int(editor_.SelectedContours().size()),
+                         int(editor_.SelectedPoints().size())))
+        RunAction(action);
     return true;
 }
 

@@ -173,7 +173,6 @@ TEST(ContoursBlock, WrittenInSelectionOrder) {
     } cases[] = {
         {{1, 2}, {3, 7}, "0,0 1,0 1,1 | 5,5 6,5 6,6 5,6"},
         {{3}, {3}, "7.25,-3.5~ 8,9 10,11"},
-        {{}, {}, ""},
     };
     for (const auto& c : cases) {
         e.SetContourSelection(c.contours);
@@ -195,6 +194,9 @@ TEST(ContoursBlock, WrittenInSelectionOrder) {
     // Two selected contours of 3 and 4 points: 12 + 4 + 140 bytes.
     e.SetContourSelection({1, 2});
     EXPECT_EQ(e.WriteContoursBlock()->size(), 156u);
+    // Nothing selected is nothing to copy.
+    e.SetContourSelection({});
+    EXPECT_FALSE(e.WriteContoursBlock());
 }
 
 // Read into a glyph of 2 contours and 10 points: the block's contours become
