@@ -1,16 +1,14 @@
 // The editor's readers of bytes that come from outside: the hand-over frame a
-// second copy sends to the running one, and the resource and region blocks
-// stored with a form.
+// second copy sends to the running one, and the resource blocks stored with a
+// form.
 //
-// Input: byte 0 chooses the reader (value % 4), the rest is what it reads.
+// Input: byte 0 chooses the reader (value % 3), the rest is what it reads.
 //   0: a hand-over frame. One that decodes to a path must be what the
 //      encoder writes for that path, up to the unused tail of the buffer.
 //   1: the rest taken as a path for the encoder: what it encodes decodes to
 //      the same path; it refuses only paths too long or holding a NUL.
 //   2: a resource block. A payload read must be the bytes after the banner,
 //      and writing it gives a block that reads back to the same payload.
-//   3: a region block. The rectangles read must write back to a block that
-//      reads to the same rectangles.
 #include "zel/app/core/WindowRules.h"
 #include "zel/model/ResourceData.h"
 
@@ -69,39 +67,21 @@ void Resource(const uint8_t* data, size_t size) {
     Check(again.has_value() && *again == *payload);
 }
 
-void Region(const uint8_t* data, size_t size) {
-    const std::vector<uint8_t> bytes(data, data + size);
-    const auto rects = ReadRegionData(bytes);
-    if (!rects) return;
-    Check(32 + 16 * rects->size() <= size);
-    for (const RegionRect& r : *rects) Check(r.left <= r.right && r.top <= r.bottom);
-    const std::vector<uint8_t> block = WriteRegionData(*rects);
-    Check(block.size() == 32 + 16 * rects->size());
-    // The header's first three fields and the rectangles are the bytes read.
-    Check(std::memcmp(block.data(), data, 12) == 0);
-    Check(std::memcmp(block.data() + 32, data + 32, 16 * rects->size()) == 0);
-    const auto again = ReadRegionData(block);
-    Check(again.has_value() && *again == *rects);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const uint8_t* rest = data + 1;
     const size_t n = size - 1;
-    switch (data[0] % 4) {
+    switch (data[0] % 3) {
         case 0:
             HandOverFrame(rest, n);
             break;
         case 1:
             HandOverPath(rest, n);
             break;
-        case 2:
-            Resource(rest, n);
-            break;
         default:
-            Region(rest, n);
+            Resource(rest, n);
             break;
     }
     return 0;

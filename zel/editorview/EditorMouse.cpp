@@ -135,7 +135,7 @@ void MakeProportional(double& sx, double& sy) {
 // What a release's command did: its step when done, its reason when refused.
 void Record(MouseOutcome& outcome, const Result<bool>& done, const char* step) {
     if (!done)
-        outcome.refusal = done.error();
+        outcome.change = Fail(done.error());
     else if (*done)
         outcome.step = step;
 }

@@ -24,6 +24,7 @@
 #include "EditorView.h"
 #include "GuideLines.h"
 #include "zel/editor/OutlineEditor.h"
+#include "common/result/Result.h"
 #include "zel/model/GlyphTypes.h"
 
 #include <cstdint>
@@ -58,8 +59,9 @@ struct MouseOutcome {
     bool zoomControlsChanged = false;
     // The name of the step that the release recorded; empty when none.
     std::string step;
-    // Why the editor refused the release's change; empty when it did not.
-    std::string refusal;
+    // The release's change: made (or none asked for), or why the editor
+    // refused it.
+    Result<void> change;
     // Right button: the menu to open.
     EditorPopup popup = EditorPopup::None;
 };

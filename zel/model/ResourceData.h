@@ -2,8 +2,7 @@
 // the New contour shape), in the stored form of resource data: a length
 // byte, a banner that carries the maker's marker word, then the payload
 // unchanged. The build writes that form (cmake/EmbedResource.cmake, with the
-// writer's banner). Also the region layout that a window region would keep
-// as its payload.
+// writer's banner).
 #pragma once
 
 #include <cstdint>
@@ -25,18 +24,5 @@ inline constexpr char CorruptResourceText[] = "Corrupt resource data.";
 // The payload that stored data gives its holder: the payload, or the 22
 // characters of CorruptResourceText when the data is unreadable.
 std::vector<uint8_t> ReadResourcePayload(const uint8_t* data, std::size_t size);
-
-// A region as a list of rectangles, in the layout a region is stored in:
-// a 32-byte header (header size 32, type 1, rectangle count, size of the
-// rectangles in bytes, bounding box) and count rectangles of four 32-bit
-// little-endian values (left, top, right, bottom; right and bottom
-// exclusive).
-struct RegionRect {
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-    bool operator==(const RegionRect&) const = default;
-};
-std::vector<uint8_t> WriteRegionData(const std::vector<RegionRect>& rects);
-// nullopt for a damaged block (short, wrong header, counts that do not fit).
-std::optional<std::vector<RegionRect>> ReadRegionData(const std::vector<uint8_t>& data);
 
 }  // namespace zel

@@ -86,28 +86,29 @@ void TestFont(UserPrompts& prompts, QWidget* parent, Font& font, TestFamilyNames
 
 namespace {
 
-// Runs program with arguments (no shell); an empty text when it ran and
-// ended with 0, else what went wrong.
-QString Run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr) {
+// Runs program with arguments (no shell): what it wrote to its output when
+// it ran and ended with 0, else what went wrong.
+Result<QByteArray> RunProgram(const QString& program, const QStringList& arguments) {
     QProcess p;
     p.start(program, arguments);
-    if (!p.waitForStarted(10000)) return QStringLiteral("%1 could not be started: %2").arg(program, p.errorString());
+    if (!p.waitForStarted(10000))
+        return Fail(QStringLiteral("%1 could not be started: %2").arg(program, p.errorString()).toStdString());
     p.closeWriteChannel();
-    if (!p.waitForFinished(120000)) return QStringLiteral("%1 did not finish.").arg(program);
-    if (output) *output = p.readAllStandardOutput();
+    if (!p.waitForFinished(120000)) return Fail(QStringLiteral("%1 did not finish.").arg(program).toStdString());
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QStringLiteral("%1 failed: %2").arg(program, QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
-    return {};
+        return Fail(QStringLiteral("%1 failed: %2")
+                        .arg(program, QString::fromLocal8Bit(p.readAllStandardError()).trimmed())
+                        .toStdString());
+    return p.readAllStandardOutput();
 }
 
 }  // namespace
 
 Result<QString> ListFontconfigFonts() {
-    QByteArray bytes;
-    const QString error =
-        Run(QStringLiteral("fc-list"), {QStringLiteral("--format"), QString::fromLatin1(kFontListFormat)}, &bytes);
-    if (!error.isEmpty()) return Fail(error.toStdString());
-    return QString::fromUtf8(bytes);
+    const Result<QByteArray> listed =
+        RunProgram(QStringLiteral("fc-list"), {QStringLiteral("--format"), QString::fromLatin1(kFontListFormat)});
+    if (!listed) return Fail(listed.error());
+    return QString::fromUtf8(*listed);
 }
 
 bool InstallFont(UserPrompts& prompts, QWidget* parent, Font& font, const QString& fontFileName) {
@@ -132,15 +133,15 @@ bool InstallFont(UserPrompts& prompts, QWidget* parent, Font& font, const QStrin
     }
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString cached =
-        Run(QStringLiteral("fc-cache"), {QFile::decodeName(QByteArray::fromStdString(folder.string()))});
-    const Result<QString> listed = cached.isEmpty() ? ListFontconfigFonts() : Result<QString>(QString());
+    const Result<QByteArray> cached =
+        RunProgram(QStringLiteral("fc-cache"), {QFile::decodeName(QByteArray::fromStdString(folder.string()))});
+    const Result<QString> listed = cached ? ListFontconfigFonts() : Result<QString>(QString());
     QApplication::restoreOverrideCursor();
     // fontconfig's cache stands in for the system's list of fonts: fc-cache
     // writes the font into it, fc-list reads it back, and the font is taken
     // up once fc-list names its file.
-    if (!cached.isEmpty()) {
-        prompts.Information(parent, QStringLiteral("Install Error [wri]: ") + cached);
+    if (!cached) {
+        prompts.Information(parent, QStringLiteral("Install Error [wri]: ") + QString::fromStdString(cached.error()));
         return false;
     }
     if (!listed) {

@@ -31,7 +31,6 @@ DownloadProgressDialog::DownloadProgressDialog(HttpTransfer* transfer, DownloadR
     layout->addWidget(messageLabel_);
     layout->addLayout(row);
     setFixedSize(sizeHint().expandedTo(QSize(294, 91)));
-    result_.outcome = TransferResult::Outcome::Aborted;
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
     timer_->setInterval(100);
@@ -40,7 +39,8 @@ DownloadProgressDialog::DownloadProgressDialog(HttpTransfer* transfer, DownloadR
 
 void DownloadProgressDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!transfer_->Running() && result_.outcome == TransferResult::Outcome::Aborted && !timer_->isActive())
+    if (!transfer_->Running() && !result_ && result_.failure().kind == TransferFailure::Kind::Aborted &&
+        !timer_->isActive())
         timer_->start();
 }
 
@@ -55,7 +55,7 @@ void DownloadProgressDialog::TimerFired() {
         result_ = r;
         transfer_->onReceived = nullptr;
         transfer_->onFinished = nullptr;
-        done(r.outcome == TransferResult::Outcome::Done ? QDialog::Accepted : QDialog::Rejected);
+        done(r ? QDialog::Accepted : QDialog::Rejected);
     };
     transfer_->Start(request_.address, request_.destination, request_.proxy, request_.maxBytes);
 }
@@ -66,8 +66,7 @@ void DownloadProgressDialog::reject() {
         transfer_->onReceived = nullptr;
         transfer_->onFinished = nullptr;
         transfer_->Abort();
-        result_ = TransferResult{};
-        result_.outcome = TransferResult::Outcome::Aborted;
+        result_ = TransferFailure{};
     }
     QDialog::done(QDialog::Rejected);
 }

@@ -40,7 +40,7 @@ private:
     HttpTransfer* transfer_ = nullptr;
     DownloadRequest request_;
     QTimer* timer_ = nullptr;
-    TransferResult result_;
+    TransferResult result_ = TransferFailure{};
     QLabel* messageLabel_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
 };

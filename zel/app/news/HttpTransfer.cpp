@@ -43,10 +43,11 @@ void HttpTransfer::Start(const QString& address, const QString& destination, con
         failed_ = true;
         QTimer::singleShot(0, this, [this, address, generation = generation_] {
             if (generation != generation_) return;  // a new transfer or an Abort came first
-            TransferResult r;
-            r.error = QStringLiteral("The address \"%1\" cannot be fetched: only http and https addresses are used.")
-                          .arg(address);
-            if (onFinished) onFinished(r);
+            const QString text =
+                QStringLiteral("The address \"%1\" cannot be fetched: only http and https addresses are used.")
+                    .arg(address);
+            if (onFinished)
+                onFinished(TransferFailure{TransferFailure::Kind::Failed, 0, QString(), text.toStdString()});
         });
         return;
     }
@@ -91,9 +92,9 @@ void HttpTransfer::MetaData() {
     status_ = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
     if (status_ == 200 && length.isValid() && length.toLongLong() > maxBytes_)
-        Fail(QStringLiteral("The answer from %1 is larger than %2 bytes and was not taken.")
-                 .arg(address_)
-                 .arg(maxBytes_));
+        EndFailed(QStringLiteral("The answer from %1 is larger than %2 bytes and was not taken.")
+                      .arg(address_)
+                      .arg(maxBytes_));
 }
 
 void HttpTransfer::ReadBody() {
@@ -101,21 +102,21 @@ void HttpTransfer::ReadBody() {
         const QByteArray chunk = reply_->read(kChunk);
         received_ += chunk.size();
         if (received_ > maxBytes_) {
-            Fail(QStringLiteral("The answer from %1 is larger than %2 bytes and was not taken.")
-                     .arg(address_)
-                     .arg(maxBytes_));
+            EndFailed(QStringLiteral("The answer from %1 is larger than %2 bytes and was not taken.")
+                          .arg(address_)
+                          .arg(maxBytes_));
             return;
         }
         if (status_ != 200) continue;  // an error page is counted, not kept
         if (!file_) {
             file_ = std::make_unique<QSaveFile>(destination_);
             if (!file_->open(QIODevice::WriteOnly)) {
-                Fail(QStringLiteral("Could not save %1: %2").arg(destination_, file_->errorString()));
+                EndFailed(QStringLiteral("Could not save %1: %2").arg(destination_, file_->errorString()));
                 return;
             }
         }
         if (file_->write(chunk) != chunk.size()) {
-            Fail(QStringLiteral("Could not save %1: %2").arg(destination_, file_->errorString()));
+            EndFailed(QStringLiteral("Could not save %1: %2").arg(destination_, file_->errorString()));
             return;
         }
         if (onReceived) onReceived(received_);
@@ -126,7 +127,7 @@ bool HttpTransfer::Redirected(const QUrl& target) {
     ++redirects_;
     const QString to = target.toString(QUrl::FullyEncoded);
     if (!MayFollowRedirect(redirects_, to.toStdString())) {
-        Fail(QStringLiteral("The server sent the transfer on to \"%1\", which is not followed.").arg(to));
+        EndFailed(QStringLiteral("The server sent the transfer on to \"%1\", which is not followed.").arg(to));
         return false;
     }
     // What came so far belonged to the redirect.
@@ -144,11 +145,8 @@ void HttpTransfer::Finished() {
     ReadBody();
     if (!reply_ || failed_) return;
     status_ = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    TransferResult r;
-    r.status = status_;
-    r.reason = FirstUpper(reply_->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
     if (status_ == 0) {
-        Fail(QStringLiteral("Could not fetch %1: %2").arg(address_, reply_->errorString()));
+        EndFailed(QStringLiteral("Could not fetch %1: %2").arg(address_, reply_->errorString()));
         return;
     }
     const QVariant location = reply_->attribute(QNetworkRequest::RedirectionTargetAttribute);
@@ -157,26 +155,26 @@ void HttpTransfer::Finished() {
         return;
     }
     if (status_ != 200) {
-        r.outcome = TransferResult::Outcome::HttpError;
-        End(r);
+        const QString reason = FirstUpper(reply_->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+        End(TransferFailure{TransferFailure::Kind::HttpError, status_, reason, std::string()});
         return;
     }
     if (reply_->error() != QNetworkReply::NoError) {
-        Fail(QStringLiteral("Could not fetch %1: %2").arg(address_, reply_->errorString()));
+        EndFailed(QStringLiteral("Could not fetch %1: %2").arg(address_, reply_->errorString()));
         return;
     }
     const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() != received_) {
-        Fail(QStringLiteral("The transfer from %1 ended early: %2 of %3 bytes arrived.")
-                 .arg(address_)
-                 .arg(received_)
-                 .arg(length.toLongLong()));
+        EndFailed(QStringLiteral("The transfer from %1 ended early: %2 of %3 bytes arrived.")
+                      .arg(address_)
+                      .arg(received_)
+                      .arg(length.toLongLong()));
         return;
     }
     if (!file_) {  // an empty answer
         file_ = std::make_unique<QSaveFile>(destination_);
         if (!file_->open(QIODevice::WriteOnly)) {
-            Fail(QStringLiteral("Could not save %1: %2").arg(destination_, file_->errorString()));
+            EndFailed(QStringLiteral("Could not save %1: %2").arg(destination_, file_->errorString()));
             return;
         }
     }
@@ -184,20 +182,16 @@ void HttpTransfer::Finished() {
     file_->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                           QFileDevice::ReadOther);
     if (!file_->commit()) {
-        Fail(QStringLiteral("Could not save %1: %2").arg(destination_, file_->errorString()));
+        EndFailed(QStringLiteral("Could not save %1: %2").arg(destination_, file_->errorString()));
         return;
     }
     file_.reset();
-    r.outcome = TransferResult::Outcome::Done;
-    End(r);
+    End(TransferResult());
 }
 
-void HttpTransfer::Fail(const QString& error) {
+void HttpTransfer::EndFailed(const QString& text) {
     Abort();
-    TransferResult r;
-    r.status = status_;
-    r.error = error;
-    if (onFinished) onFinished(r);
+    if (onFinished) onFinished(TransferFailure{TransferFailure::Kind::Failed, status_, QString(), text.toStdString()});
 }
 
 void HttpTransfer::End(const TransferResult& result) {

@@ -5,6 +5,8 @@
 // Redirects are followed up to five times, to http and https only.
 #pragma once
 
+#include "common/result/Result.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -15,18 +17,22 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class QSaveFile;
 
 namespace zel {
 
-struct TransferResult {
-    enum class Outcome { Done, HttpError, Failed, Aborted };
-    Outcome outcome = Outcome::Failed;
-    int status = 0;  // the HTTP status of the last answer, 0 when none came
-    QString reason;  // its reason phrase, first letter in upper case
-    QString error;   // for the user, when Failed
+// How a transfer ended that did not put the file in place.
+struct TransferFailure {
+    enum class Kind { HttpError, Failed, Aborted };
+    Kind kind = Kind::Aborted;
+    int status = 0;    // the HTTP status of the last answer, 0 when none came
+    QString reason;    // its reason phrase, first letter in upper case (HttpError)
+    std::string text;  // for the user (Failed)
 };
+// The file is in place, or how the transfer ended without it.
+using TransferResult = Result<void, TransferFailure>;
 
 class HttpTransfer : public QObject {
 public:
@@ -53,7 +59,8 @@ private:
     // Follows a redirect to target when it may be followed; else fails.
     bool Redirected(const QUrl& target);
     void Finished();
-    void Fail(const QString& error);
+    // Stops the transfer and reports it failed, saying why.
+    void EndFailed(const QString& text);
     void End(const TransferResult& result);
     void DropReply();
 

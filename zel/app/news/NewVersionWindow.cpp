@@ -189,23 +189,25 @@ bool NewVersionWindow::DownloadWithProgress(const QString& address, const QStrin
     Status(QStringLiteral("Loading..."));
     const bool ok = dialog.exec() == QDialog::Accepted;
     const TransferResult& r = dialog.Result();
-    switch (r.outcome) {
-        case TransferResult::Outcome::Done:
-            Status(QStringLiteral("Done."));
+    if (r) {
+        Status(QStringLiteral("Done."));
+        return ok;
+    }
+    const TransferFailure& failure = r.failure();
+    switch (failure.kind) {
+        case TransferFailure::Kind::HttpError:
+            prompts_.Error(this, QStringLiteral("Failed : %1 %2").arg(QString::number(failure.status), failure.reason));
+            Status(failure.reason);
             break;
-        case TransferResult::Outcome::HttpError:
-            prompts_.Error(this, QStringLiteral("Failed : %1 %2").arg(QString::number(r.status), r.reason));
-            Status(r.reason);
+        case TransferFailure::Kind::Failed:
+            prompts_.Error(this, QString::fromStdString(failure.text));
+            Status(QString::fromStdString(failure.text));
             break;
-        case TransferResult::Outcome::Failed:
-            prompts_.Error(this, r.error);
-            Status(r.error);
-            break;
-        case TransferResult::Outcome::Aborted:
+        case TransferFailure::Kind::Aborted:
             Status(QStringLiteral("Aborted."));
             break;
     }
-    return ok && r.outcome == TransferResult::Outcome::Done;
+    return false;
 }
 
 void NewVersionWindow::OnGetInfo() {

@@ -22,11 +22,6 @@ QString ApplicationHelpRoot() {
     return QStringLiteral(":/zelhelp");
 }
 
-std::function<void(bool search)>& ApplicationHelp() {
-    static std::function<void(bool)> show;
-    return show;
-}
-
 QString ApplicationHelpTitle() { return QStringLiteral("Glyphora Help"); }
 
 void OfferApplicationHelp(QPushButton* help, const QString& topic) {

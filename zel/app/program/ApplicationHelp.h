@@ -4,18 +4,12 @@
 
 #include <QString>
 
-#include <functional>
-
 class QPushButton;
 
 namespace zel {
 
 // Where the bundled pages are (loaded on first use).
 QString ApplicationHelpRoot();
-
-// Shows the help: its contents, or its search. The main window installs
-// what does it; without one nothing happens.
-std::function<void(bool search)>& ApplicationHelp();
 
 // Makes a dialog's Help button show the help: the page topic (a page file,
 // optionally with "#anchor"), or the contents when topic is empty. The help

@@ -449,7 +449,7 @@ void GlyphEditWindow::ApplyMouseOutcome(const MouseOutcome& outcome, QPoint pixe
     ApplyCursor();
     statusText_ = QString::fromStdString(mouse_.StatusText());
     if (outcome.repaint) RepaintGlyph();
-    if (!outcome.refusal.empty()) ShowRefusal(outcome.refusal);
+    if (!outcome.change) ShowRefusal(outcome.change.error());
     if (outcome.zoomControlsChanged) Q_EMIT ZoomChanged();
     if (outcome.popup != EditorPopup::None)
         ShowPopupMenu(outcome.popup == EditorPopup::Points ? PopupMenuKind::Points : PopupMenuKind::Contours,

@@ -78,7 +78,6 @@ protected:
 
 private:
     friend class FontWindow;
-    // The cells are drawn from the owner's font.
     // A cell with its name; complete is false when the glyph could not be
     // drawn (the cell then shows what could be).
     struct DrawnCell {

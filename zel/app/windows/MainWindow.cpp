@@ -66,7 +66,6 @@ MainWindow::MainWindow(ProxyOptions& proxy, UserPrompts& prompts, QWidget* paren
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
-    ApplicationHelp() = [this](bool search) { ShowHelp(search); };
     // Room for a font window of 8 x 5 cells and a few cascaded after it,
     // within the screen; a stored position replaces this in RestoreStoredState.
     QRect screenArea(0, 0, 1024, 768);
@@ -86,7 +85,6 @@ MainWindow::MainWindow(ProxyOptions& proxy, UserPrompts& prompts, QWidget* paren
 }
 
 MainWindow::~MainWindow() {
-    ApplicationHelp() = nullptr;
     // The test view last held the focus: it goes while this window still
     // is one, as focus changes reach it.
     delete testView_;

@@ -470,10 +470,11 @@ TEST(EditorMouseTest, ARefusedDragReturnsTheReason) {
     const GlyphArrays before = b.Outline();
     const MouseOutcome o = b.Drag(kContour1, {kContour1.x + 3200, kContour1.y});
     EXPECT_EQ(o.step, "");
-    EXPECT_NE(o.refusal.find("Moving the contours is refused"), std::string::npos) << o.refusal;
+    ASSERT_FALSE(o.change);
+    EXPECT_NE(o.change.error().find("Moving the contours is refused"), std::string::npos) << o.change.error();
     EXPECT_TRUE(SameOutline(b.Outline(), before, 0));
     EXPECT_FALSE(b.editor.History().CanUndo());
-    EXPECT_EQ(b.Drag(kContour1, {kContour1.x + 20, kContour1.y}).refusal, "");
+    EXPECT_TRUE(b.Drag(kContour1, {kContour1.x + 20, kContour1.y}).change);
 }
 
 TEST(EditorMouseTest, HandleDragsAreOneStepEach) {

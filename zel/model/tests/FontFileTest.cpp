@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,11 +22,15 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <tuple>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using common::ByteView;
 using common::ByteWriter;
@@ -645,6 +652,41 @@ TEST_F(FontFile, FileIsReadByItsTablesNotWhole) {
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100L * 1024);
 }
 
+// Should a load wait for a pipe's writer, this one comes after a few seconds
+// and opens the pipe once, so that the test fails instead of hanging.
+class PipeWriterWatchdog {
+public:
+    explicit PipeWriterWatchdog(std::string pipe) : pipe_(std::move(pipe)), thread_([this] { Watch(); }) {}
+    ~PipeWriterWatchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    // The loader waited for a writer (and got this one).
+    bool Came() const { return came_; }
+
+private:
+    void Watch() {
+        std::unique_lock lock(mutex_);
+        if (wake_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; })) return;
+        // Succeeds only when someone has the pipe open for reading.
+        const int fd = ::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return;
+        came_ = true;
+        ::close(fd);
+    }
+
+    std::string pipe_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::atomic<bool> came_ = false;
+    std::thread thread_;
+};
+
 // A file that cannot be opened or read is not called corrupted: the message
 // gives the system's reason, and nothing waits for a pipe's writer.
 TEST_F(FontFile, FileThatCannotBeReadSaysWhy) {
@@ -666,7 +708,9 @@ TEST_F(FontFile, FileThatCannotBeReadSaysWhy) {
     for (const auto& c : cases) {
         ShownMessages diagnostics;
         Font font;
+        const PipeWriterWatchdog watchdog(c.file);
         EXPECT_FALSE(diagnostics.Shown(font.LoadFromFile(c.file))) << c.file;
+        EXPECT_FALSE(watchdog.Came()) << c.file << ": the load waited for the pipe's writer";
         EXPECT_EQ(diagnostics.messages, std::vector<std::string>{"Could not open file: " + c.file + "\n\r" + c.reason});
         EXPECT_TRUE(font.LoadedTables().empty()) << c.file;
     }

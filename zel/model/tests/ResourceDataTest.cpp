@@ -61,23 +61,4 @@ TEST(ResourceData, UnreadableDataGivesTheCorruptText) {
     EXPECT_FALSE(loaded.error().empty());
 }
 
-TEST(RegionData, RoundTripAndDamage) {
-    const std::vector<RegionRect> rects = {{0, 0, 350, 200}, {20, 200, 330, 260}};
-    std::vector<uint8_t> data = WriteRegionData(rects);
-    EXPECT_EQ(data.size(), 32u + 32u);
-    EXPECT_EQ(ReadRegionData(data), rects);
-
-    std::vector<uint8_t> shortBlock(data.begin(), data.end() - 1);
-    EXPECT_FALSE(ReadRegionData(shortBlock));
-    std::vector<uint8_t> hugeCount = data;
-    hugeCount[11] = 0x7f;
-    EXPECT_FALSE(ReadRegionData(hugeCount));
-    std::vector<uint8_t> badHeader = data;
-    badHeader[0] = 31;
-    EXPECT_FALSE(ReadRegionData(badHeader));
-    std::vector<uint8_t> inverted = WriteRegionData({{10, 10, 5, 20}});
-    EXPECT_FALSE(ReadRegionData(inverted));
-    EXPECT_FALSE(ReadRegionData({}));
-}
-
 }  // namespace zel
