@@ -692,11 +692,11 @@ void EditorMouse::ReleaseHandleDrag(MouseOutcome& outcome) {
     EndDrag(outcome);
     const SelectionFrame& frame = painter_.Frame();
     if (handleMode_ == kStretchHandles) {
-        if (editor_.StretchSelectedContours(ComputeStretch(handle_))) outcome.step = "Stretch contours";
+        Record(outcome, editor_.StretchSelectedContours(ComputeStretch(handle_)), "Stretch contours");
     } else if (handle_ % 2 == 1) {
         const PointF centre = view_.PixelToFont(PointF{double(frame.centre.x), double(frame.centre.y)});
-        if (editor_.RotateSelectedContours(startAngle_ - currentAngle_, centre.x, centre.y))
-            outcome.step = "Rotate contours";
+        Record(outcome, editor_.RotateSelectedContours(startAngle_ - currentAngle_, centre.x, centre.y),
+               "Rotate contours");
     } else {
         const Rect& f = frame.frame;
         // A frame without height or width counts as one pixel.

@@ -475,6 +475,19 @@ TEST(EditorMouseTest, ARefusedDragReturnsTheReason) {
     EXPECT_TRUE(SameOutline(b.Outline(), before, 0));
     EXPECT_FALSE(b.editor.History().CanUndo());
     EXPECT_TRUE(b.Drag(kContour1, {kContour1.x + 20, kContour1.y}).change);
+
+    // So does a stretch by its handle.
+    Bench s;
+    s.Click(kContour1);
+    ASSERT_EQ(s.mouse->HandleMode(), kStretchHandles);
+    s.Press({455, 205});
+    s.Move({455 + 8000, 205 + 8000});
+    const MouseOutcome stretched = s.Release({455 + 8000, 205 + 8000});
+    EXPECT_EQ(stretched.step, "");
+    ASSERT_FALSE(stretched.change);
+    EXPECT_NE(stretched.change.error().find("refused"), std::string::npos) << stretched.change.error();
+    EXPECT_TRUE(SameOutline(s.Outline(), before, 0));
+    EXPECT_FALSE(s.editor.History().CanUndo());
 }
 
 TEST(EditorMouseTest, HandleDragsAreOneStepEach) {
