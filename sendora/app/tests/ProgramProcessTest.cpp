@@ -635,8 +635,8 @@ TEST_F(CronRunTest, LongTextArrivesWholeAndTheRunPrintsNothing) {
     for (int i = 0; text.size() < 300; ++i) text += QString(" word%1").arg(i);
     text.truncate(300);
     const auto [status, output] = Run({"Demo", text});
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(output, "") << "a run that sends prints nothing";
+    EXPECT_EQ(status, 0) << output.toStdString();
+    EXPECT_EQ(output.toStdString(), "") << "a run that sends prints nothing";
     EXPECT_TRUE(Outcome().contains("Status: \tMessage Sent Successfully\r\n")) << Outcome().toStdString();
     EXPECT_TRUE(QDir(Tmp()).entryList({"runtime-*"}, QDir::Dirs).isEmpty()) << "no runtime folder of Qt's own";
     const auto blocks = Blocks(SentBytes(dir.filePath("transcript.txt")));
@@ -647,7 +647,8 @@ TEST_F(CronRunTest, LongTextArrivesWholeAndTheRunPrintsNothing) {
     // Longer than the centre takes: refused, never cut.
     const auto [tooLong, said] = Run({"Demo", QString(401, 'y')});
     EXPECT_EQ(tooLong, 1);
-    EXPECT_EQ(said, "sendora: the message could not be queued: Aborted - Too many characters for the selected SMSC\n");
+    EXPECT_EQ(said.toStdString(),
+              "sendora: the message could not be queued: Aborted - Too many characters for the selected SMSC\n");
     EXPECT_EQ(SimEvents().count("DIAL "), 1) << "no call for the refused text";
 }
 
@@ -662,7 +663,7 @@ TEST_F(CronRunTest, NameWithABlankNamesItsEntry) {
     ASSERT_EQ(seed->exitCode(), 0) << seed->readAll().toStdString();
     const auto [status, output] = Run({"Zeta last", "words"});
     EXPECT_EQ(status, 0) << output.toStdString();
-    EXPECT_EQ(output, "");
+    EXPECT_EQ(output.toStdString(), "");
     const auto blocks = Blocks(SentBytes(dir.filePath("transcript.txt")));
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_TRUE(blocks[0].contains("447700900123\rwords\r")) << blocks[0].toStdString();
@@ -670,7 +671,8 @@ TEST_F(CronRunTest, NameWithABlankNamesItsEntry) {
     // Not the name: its first word is, and the outcome reads properly.
     const auto [unknown, said] = Run({"Zeta lost", "words"});
     EXPECT_EQ(unknown, 1);
-    EXPECT_EQ(said, "sendora: the message could not be queued: Aborted - Zeta is Not in Telephone Directory\n");
+    EXPECT_EQ(said.toStdString(),
+              "sendora: the message could not be queued: Aborted - Zeta is Not in Telephone Directory\n");
 }
 
 // An entry without a centre of its own, and a default that names no
@@ -687,7 +689,7 @@ TEST_F(CronRunTest, EntryWithoutACentreAndNoDefaultMakesNoCall) {
     const QString reason =
         "Aborted - No Service Centre for Demo: it has none of its own, nor does the default, Deleted Centre (choose "
         "one for the entry in the Telephone Directory, or make one the default with Settings, Service Centres, Edit)";
-    EXPECT_EQ(output, "sendora: the message could not be queued: " + reason + "\n");
+    EXPECT_EQ(output.toStdString(), ("sendora: the message could not be queued: " + reason + "\n").toStdString());
     EXPECT_TRUE(Outcome().contains("Status: \t" + reason + "\r\n")) << Outcome().toStdString();
     EXPECT_EQ(SimEvents().count("DIAL "), 0);
 }
