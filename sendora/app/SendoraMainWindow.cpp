@@ -240,8 +240,8 @@ void SendoraMainWindow::GetCommandLine(const QString& commandLine) {
         ParseCommandLine(S(commandLine), [this](std::string_view n) { return IsDirectoryName(n); });
     if (!m) return;
     if (isMinimized() || isMaximized()) showNormal();
-    // Nobody sees the status box of a run with words: a file that was not
-    // read (whole) is told where its words are read.
+    // Nobody sees the status box of a run with words: a data file that was
+    // not read (whole), and where its copy is, goes to the error output.
     if (loadProblem_) {
         std::fputs(("sendora: " + *loadProblem_ + "\n").c_str(), stderr);
         std::fflush(stderr);
