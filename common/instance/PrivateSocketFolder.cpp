@@ -30,11 +30,15 @@ Result<void> CheckPrivateFolder(const std::string& path) {
     return {};
 }
 
-Result<std::string> PrivateSocketFolder(const std::string& name) {
+Result<std::string> PrivateSocketFolder(const std::string& name, const std::string& userRuntimeBase) {
     std::string path;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string own = userRuntimeBase + "/" + std::to_string(::geteuid());
     if (runtime != nullptr && *runtime == '/') {
         path = runtime;
+    } else if (!userRuntimeBase.empty() && CheckPrivateFolder(own)) {
+        // The folder the system made for this user's sessions is never made here.
+        path = own;
     } else {
         const char* tmp = std::getenv("TMPDIR");
         std::string base = tmp != nullptr && *tmp == '/' ? tmp : "/tmp";

@@ -11,13 +11,19 @@
 
 namespace common {
 
+// Where the system keeps each user's runtime folder (<base>/<uid>).
+inline constexpr const char* kUserRuntimeBase = "/run/user";
+
 // The folder for the sockets of the program called name: $XDG_RUNTIME_DIR
-// when it is set, else <temp>/<name>-<uid> ($TMPDIR or /tmp), made here
-// when missing. Either way it must be a folder (not a link) owned by this
-// user with mode 0700, checked after it was made; anything else gives no
-// folder: the failure says why (for the user), and the start should then
-// hand nothing over.
-common::Result<std::string> PrivateSocketFolder(const std::string& name);
+// when it is set; else the user's own runtime folder <userRuntimeBase>/<uid>
+// when that is private (as below), so that a start without a session's
+// environment (cron, ssh) finds the copy the desktop started; else
+// <temp>/<name>-<uid> ($TMPDIR or /tmp), made here when missing. Either way
+// it must be a folder (not a link) owned by this user with mode 0700,
+// checked after it was made; anything else gives no folder: the failure
+// says why (for the user), and the start should then hand nothing over.
+common::Result<std::string> PrivateSocketFolder(const std::string& name,
+                                                const std::string& userRuntimeBase = kUserRuntimeBase);
 
 // The check itself: fails, saying why, unless path is such a folder.
 common::Result<void> CheckPrivateFolder(const std::string& path);

@@ -55,6 +55,36 @@ unsigned Mode(const fs::path& p) {
 }
 
 const std::string kUid = std::to_string(::geteuid());
+// The cases below judge the other folders: no user runtime folder is found.
+const std::string kNoUserRuntime = "/nonexistent/run/user";
+
+// Without XDG_RUNTIME_DIR (cron, ssh) the folder the system made for the
+// user's sessions is taken when it is private, so such a start finds the
+// copy the desktop started; an unsafe one is passed over for the
+// temporary folder, and XDG_RUNTIME_DIR still comes first.
+TEST(PrivateSocketFolderTest, UserRuntimeFolderComesBeforeTheTemporaryFolder) {
+    TempDir tmp;
+    const fs::path base = tmp.path() / "run-user";
+    const fs::path own = base / kUid;
+    fs::create_directories(own);
+    EnvVar tmpdir("TMPDIR", tmp.path().string());
+    {
+        EnvVar xdg("XDG_RUNTIME_DIR", std::nullopt);
+        ::chmod(own.c_str(), 0700);
+        EXPECT_EQ(PrivateSocketFolder("sendora", base.string()).value(), own.string());
+        EXPECT_FALSE(fs::exists(tmp.path() / ("sendora-" + kUid)));
+
+        ::chmod(own.c_str(), 0755);
+        EXPECT_EQ(PrivateSocketFolder("sendora", base.string()).value(), (tmp.path() / ("sendora-" + kUid)).string());
+        EXPECT_EQ(Mode(own), 0755u) << "the system's folder is left as it is";
+    }
+    ::chmod(own.c_str(), 0700);
+    const fs::path session = tmp.path() / "session";
+    fs::create_directory(session);
+    ::chmod(session.c_str(), 0700);
+    EnvVar xdg("XDG_RUNTIME_DIR", session.string());
+    EXPECT_EQ(PrivateSocketFolder("zel", base.string()).value(), session.string());
+}
 
 TEST(PrivateSocketFolderTest, RuntimeFolderIsUsedOnlyWhenPrivate) {
     TempDir tmp;
@@ -64,10 +94,10 @@ TEST(PrivateSocketFolderTest, RuntimeFolderIsUsedOnlyWhenPrivate) {
     EnvVar tmpdir("TMPDIR", tmp.path().string());
 
     ::chmod(runtime.c_str(), 0700);
-    EXPECT_EQ(PrivateSocketFolder("zel").value(), runtime.string());
+    EXPECT_EQ(PrivateSocketFolder("zel", kNoUserRuntime).value(), runtime.string());
 
     ::chmod(runtime.c_str(), 0755);
-    const Result<std::string> open = PrivateSocketFolder("zel");
+    const Result<std::string> open = PrivateSocketFolder("zel", kNoUserRuntime);
     EXPECT_FALSE(open.ok());
     EXPECT_EQ(open.error(), runtime.string() + " has mode 0755, not 0700");
     EXPECT_FALSE(fs::exists(tmp.path() / ("zel-" + kUid))) << "no fallback past an unsafe runtime folder";
@@ -78,14 +108,14 @@ TEST(PrivateSocketFolderTest, TempFolderIsMadePrivateAndKeptSo) {
     EnvVar xdg("XDG_RUNTIME_DIR", std::nullopt);
     EnvVar tmpdir("TMPDIR", tmp.path().string() + "/");
     const mode_t umaskBefore = ::umask(0);  // the folder's mode does not follow the umask
-    const Result<std::string> first = PrivateSocketFolder("sendora");
+    const Result<std::string> first = PrivateSocketFolder("sendora", kNoUserRuntime);
     ::umask(umaskBefore);
     const fs::path made = tmp.path() / ("sendora-" + kUid);
     ASSERT_TRUE(first.ok()) << first.error();
     EXPECT_EQ(first.value(), made.string());
     EXPECT_EQ(Mode(made), 0700u);
     // The next start finds the same folder and takes it.
-    EXPECT_EQ(PrivateSocketFolder("sendora").value(), made.string());
+    EXPECT_EQ(PrivateSocketFolder("sendora", kNoUserRuntime).value(), made.string());
 }
 
 // Whatever stood at the folder's place before the start, only a private
@@ -130,7 +160,7 @@ TEST(PrivateSocketFolderTest, AFolderMadeBeforeIsTakenOnlyWhenPrivate) {
         EnvVar tmpdir("TMPDIR", tmp.path().string());
         const fs::path place = tmp.path() / ("zel-" + kUid);
         c.make(place, tmp.path());
-        const Result<std::string> f = PrivateSocketFolder("zel");
+        const Result<std::string> f = PrivateSocketFolder("zel", kNoUserRuntime);
         EXPECT_FALSE(f.ok()) << c.name;
         EXPECT_EQ(f.error(), place.string() + c.problem) << c.name;
     }
@@ -146,7 +176,7 @@ TEST(PrivateSocketFolderTest, AFolderOfAnotherUserIsNeverTaken) {
         fs::create_directory(place);
         ASSERT_EQ(::chown(place.c_str(), kOtherUser, kOtherUser), 0);
         ::chmod(place.c_str(), mode);
-        const Result<std::string> f = PrivateSocketFolder("sendora");
+        const Result<std::string> f = PrivateSocketFolder("sendora", kNoUserRuntime);
         EXPECT_FALSE(f.ok()) << mode;
         EXPECT_EQ(f.error(), place.string() + " belongs to user 65534, not to this user") << mode;
         EXPECT_EQ(CheckPrivateFolder(place.string()).error(), f.error());
@@ -157,7 +187,7 @@ TEST(PrivateSocketFolderTest, NoFolderWhereNoneCanBeMade) {
     TempDir tmp;
     EnvVar xdg("XDG_RUNTIME_DIR", std::nullopt);
     EnvVar tmpdir("TMPDIR", (tmp.path() / "missing").string());
-    const Result<std::string> f = PrivateSocketFolder("zel");
+    const Result<std::string> f = PrivateSocketFolder("zel", kNoUserRuntime);
     EXPECT_FALSE(f.ok());
     EXPECT_EQ(f.error(), (tmp.path() / "missing" / ("zel-" + kUid)).string() + ": No such file or directory");
 }

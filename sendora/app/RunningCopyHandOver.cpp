@@ -21,9 +21,9 @@ quint32 FrameLength(const QByteArray& frame) {
 
 }  // namespace
 
-QByteArray EncodeHandOver(const QString& commandLine) {
-    QByteArray text = commandLine.toUtf8();
-    if (text.size() > kMaxHandOverBytes) text.truncate(kMaxHandOverBytes);
+std::optional<QByteArray> EncodeHandOver(const QString& commandLine) {
+    const QByteArray text = commandLine.toUtf8();
+    if (text.size() > kMaxHandOverBytes) return std::nullopt;
     QByteArray frame("SNDR");
     std::vector<uint8_t> len;
     ByteWriter(len).U32LE(static_cast<uint32_t>(text.size()));
@@ -142,7 +142,9 @@ SingleInstance::HandOverResult SingleInstance::HandToRunningCopy(const QString& 
     if (path_.isEmpty()) return HandOverResult::NoRunningCopy;
     QLocalSocket s;
     if (!common::ConnectToListener(s, path_, 1, 0, 1000)) return HandOverResult::NoRunningCopy;
-    if (!common::WriteFrame(s, EncodeHandOver(commandLine), answerTimeoutMs)) return HandOverResult::NoAnswer;
+    const std::optional<QByteArray> frame = EncodeHandOver(commandLine);
+    if (!frame) return HandOverResult::TooLong;
+    if (!common::WriteFrame(s, *frame, answerTimeoutMs)) return HandOverResult::NoAnswer;
     // Wait for the running copy to say it has the words.
     while (s.bytesAvailable() < 2) {
         if (!s.waitForReadyRead(answerTimeoutMs)) return HandOverResult::NoAnswer;

@@ -3,7 +3,8 @@
 // common::HandOverListener's; the frame and the answers are Sendora's own.
 //
 // Frame: "SNDR", a 32-bit little-endian byte count, then the command line
-// in UTF-8 (empty when the later copy was started without words).
+// in UTF-8 (empty when the later copy was started without words), its
+// arguments parted by NUL characters (JoinArguments).
 // Answer: "OK" (taken; there were no words to queue), "QU" (the words are
 // queued and the final outcome of their message follows), "NO" (that copy
 // is ending and took nothing), or "FL" followed by why the words could not
@@ -32,7 +33,9 @@
 
 namespace sendora::ui {
 
-inline constexpr int kMaxHandOverBytes = 4096;
+// A command line is handed over whole or not at all: this holds the longest
+// text a service centre takes (32767 characters), with a name.
+inline constexpr int kMaxHandOverBytes = 256 * 1024;
 // How often a running copy says that a handed-over message still waits.
 inline constexpr int kHandOverKeepAliveMs = 5000;
 
@@ -42,7 +45,8 @@ struct HandOverTaken {
     int32_t message = 0;             // the number they were queued as; 0: nothing to wait for
 };
 
-QByteArray EncodeHandOver(const QString& commandLine);
+// Nothing when the command line is longer than a frame holds.
+std::optional<QByteArray> EncodeHandOver(const QString& commandLine);
 // The command line of a whole, valid frame, else nothing.
 std::optional<QString> DecodeHandOver(const QByteArray& frame);
 
@@ -66,6 +70,7 @@ public:
         Ended,          // the copy queued the words but ended before their outcome
         Refused,        // a copy is ending and did not take the words: this copy sends them
         Failed,         // the running copy could not queue the words: failure() says why
+        TooLong,        // the words are longer than a frame holds; nothing was handed over
     };
     // Waits answerTimeoutMs for the answer, then for the final outcome as
     // long as the running copy says at least every silenceMs that the

@@ -155,6 +155,7 @@ void SendoraMainWindow::Load(const QString& commandLine) {
     loaded_ = true;
     if (send_) send_->SetLimits(doc_.MaxDialAttempts(), doc_.ResponseTimeout());
     if (problem) SetStatus(*problem);
+    loadProblem_ = problem;
     // 19.
     GetCommandLine(commandLine);
 }
@@ -219,10 +220,32 @@ void SendoraMainWindow::OnExit() { close(); }
 
 // ---- command line -----------------------------------------------------------
 
-void SendoraMainWindow::GetCommandLine(const QString& commandLine, int maxArgs) {
-    const std::optional<CommandLineMessage> m = ParseCommandLine(S(commandLine), maxArgs);
+namespace {
+
+// False on the platforms of a run without a display, which keep no order
+// of windows to bring one to the front of.
+bool HasWindowStack() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
+}
+
+}  // namespace
+
+bool SendoraMainWindow::IsDirectoryName(std::string_view name) {
+    return FindDirectoryName(doc_.PhoneDirectory(), name) >= 0;
+}
+
+void SendoraMainWindow::GetCommandLine(const QString& commandLine) {
+    const std::optional<CommandLineMessage> m =
+        ParseCommandLine(S(commandLine), [this](std::string_view n) { return IsDirectoryName(n); });
     if (!m) return;
     if (isMinimized() || isMaximized()) showNormal();
+    // Nobody sees the status box of a run with words: a data file that was
+    // not read (whole), and where its copy is, goes to the error output.
+    if (loadProblem_) {
+        std::fputs(("sendora: " + *loadProblem_ + "\n").c_str(), stderr);
+        std::fflush(stderr);
+    }
     messagePanel_->SetMessageText(m->text);
     // The program ends once every queued message has its outcome; words
     // that could not be queued end it at once, and the run fails.
@@ -239,20 +262,29 @@ void SendoraMainWindow::GetCommandLine(const QString& commandLine, int maxArgs) 
 
 HandOverTaken SendoraMainWindow::HandOver(const QString& commandLine) {
     if (isMinimized()) showNormal();
-    raise();
-    activateWindow();
+    // A platform without windows (a run without a display) has nothing to
+    // bring to the front, and says so for every try.
+    if (HasWindowStack()) {
+        raise();
+        activateWindow();
+    }
     if (!commandLine.trimmed().isEmpty()) {
         // The words of a later start are queued and sent here. A copy the
         // user started stays open as the user left it; a command-line copy
         // sends them too before it ends.
-        const std::optional<CommandLineMessage> m = ParseCommandLine(S(commandLine));
+        const std::optional<CommandLineMessage> m =
+            ParseCommandLine(S(commandLine), [this](std::string_view n) { return IsDirectoryName(n); });
         if (!m) return {};
         const MessageFields kept = Fields();
         messagePanel_->SetMessageText(m->text);
         const std::optional<std::string> failed = QueueMessage(m->name);
         // What the user was writing comes back, whatever became of the words.
         SetFields(kept);
-        if (failed) return {Q(*failed), 0};
+        if (failed) {
+            // The later start's user learns why the name was not found.
+            if (loadProblem_ && !IsDirectoryName(m->name)) return {Q(*failed + ". " + *loadProblem_), 0};
+            return {Q(*failed), 0};
+        }
         // The later start waits for its message's final outcome.
         const int32_t number = doc_.Queue().Counter();
         exit_.Follow(number);

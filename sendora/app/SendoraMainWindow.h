@@ -62,7 +62,8 @@ public:
     // Nothing when the message was queued, else why not.
     std::optional<std::string> QueueMessage(const std::string& name);
     void QueueForGroupMember(const std::string& name);
-    void GetCommandLine(const QString& commandLine, int maxArgs = kDefaultMaxArgs);
+    // The command line keeps the arguments apart (JoinArguments).
+    void GetCommandLine(const QString& commandLine);
 
     // The status box.
     void SetStatus(const std::string& text) override;
@@ -167,6 +168,7 @@ private:
     void ShowQueuePanel(bool shown, bool resizeWindow);
     void ShowHelp(bool search);
     void CheckCommandLineExit();
+    bool IsDirectoryName(std::string_view name);
     void SaveCentresFile();
     // Shows the statuses and the information box of a document operation.
     void ShowNotes(const sendora::data::SendoraDocument::Notes& notes);
@@ -191,6 +193,8 @@ private:
     float loadedLeft_ = 1000, loadedTop_ = 1000;
     QPoint loadedPos_;
     bool closing_ = false;
+    // What loading could not read (whole), for a run with words to tell.
+    std::optional<std::string> loadProblem_;
 
     CommandLineExit exit_;
     QTimer commandLineExitTimer_;

@@ -6,6 +6,7 @@
 #include "ProgramWiring.h"
 #include "RunningCopyHandOver.h"
 #include "SendoraMainWindow.h"
+#include "common/instance/PrivateSocketFolder.h"
 #include "sendora/app/core/CommandLine.h"
 
 #include <QApplication>
@@ -39,6 +40,8 @@ const char* kHelp =
     "\n"
     "Without words, Sendora opens its window. With words, it queues WORDS as one message to the\n"
     "telephone-directory entry NAME, sends it and ends once the message has its outcome in the Outbox.\n"
+    "NAME is the first argument when that is exactly an entry's name (blanks and all), else its first word;\n"
+    "the other words are the text, whole (a line break becomes a blank).\n"
     "Such a run needs no display: without one (no DISPLAY or WAYLAND_DISPLAY, as from cron or ssh) it\n"
     "runs without windows and sends the same way. When Sendora already runs, the words are handed to\n"
     "the running copy, which sends them; this start then waits for their outcome and ends as a run of\n"
@@ -150,6 +153,15 @@ int main(int argc, char** argv) {
             qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
     }
 
+    // Without a session's runtime folder (cron, ssh) Qt would say so on the
+    // error output at every start and make one of its own: it gets the
+    // folder the hand-over uses, which the user's runtime folder is when
+    // the system made one.
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime == nullptr || *runtime != '/') {
+        if (const auto folder = common::PrivateSocketFolder("sendora"))
+            ::setenv("XDG_RUNTIME_DIR", (*folder).c_str(), 1);
+    }
+
     QApplication app(argc, argv);
     const bool headless = !platformChosen && QGuiApplication::platformName() == QStringLiteral("offscreen");
     if (headless && !words) {
@@ -189,6 +201,12 @@ int main(int argc, char** argv) {
                          "sendora: the running copy ended before the message's outcome was known; "
                          "it may have been sent (see the Outbox before running this again)\n");
             return kExitMayStillBeSent;
+        case SingleInstance::HandOverResult::TooLong:
+            std::fprintf(stderr,
+                         "sendora: the message could not be queued: its words are too long to hand to the "
+                         "running copy (more than %d bytes)\n",
+                         kMaxHandOverBytes);
+            return kExitNotSent;
         case SingleInstance::HandOverResult::Refused:  // that copy is ending: this one sends
         case SingleInstance::HandOverResult::NoRunningCopy:
             break;

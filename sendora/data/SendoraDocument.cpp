@@ -32,7 +32,11 @@ std::optional<std::string> SendoraDocument::Load() {
     std::optional<std::string> problem = std::move(loaded.problem);
     LoadedRecords<DirectoryEntry> dir = LoadPhoneDirectory(env_.paths);
     directory_ = std::move(dir.records);
-    if (!problem) problem = std::move(dir.problem);
+    // Both files' problems are told: each names its own file and copy.
+    if (!problem)
+        problem = std::move(dir.problem);
+    else if (dir.problem)
+        *problem += " " + *dir.problem;
     maxDialAttempts_ = ReadMaxDialAttempts(env_.settings);
     mailFolders_ = ReadMailFolders(env_.settings);
     const Result<void> folders = CreateMessageFolders(env_.paths);

@@ -34,8 +34,9 @@ public:
     SendoraDocument& operator=(const SendoraDocument&) = delete;
 
     // Reads the centres, the directory, the call limits and the message
-    // folders, creating the data and message folders. Gives the first
-    // problem met, for the status box; none when everything was read.
+    // folders, creating the data and message folders. Gives what was not
+    // read (whole) of the centres and the directory, else the first other
+    // problem, for the status box; none when everything was read.
     std::optional<std::string> Load();
 
     const sending::DataPaths& Paths() const { return env_.paths; }

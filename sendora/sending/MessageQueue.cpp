@@ -89,6 +89,24 @@ bool IsOperatorCentreName(std::string_view name) {
     return lower.starts_with("orange") || lower.starts_with("vodafone");
 }
 
+Result<int32_t> ChooseMessageCentre(const std::vector<ProviderRecord>& providers, const DirectoryEntry& entry,
+                                    std::string_view defaultName) {
+    if (const int32_t own = FindServiceCentre(providers, entry.service); own >= 0) return own;
+    if (const int32_t byDefault = FindServiceCentre(providers, defaultName); byDefault >= 0) return byDefault;
+    // No other centre stands in: the user chose none of them for this entry.
+    const bool anyNamed =
+        std::any_of(providers.begin(), providers.end(), [](const ProviderRecord& p) { return !p.name.empty(); });
+    if (!anyNamed) return Fail("Please Set Up Your SMSC");
+    std::string why = entry.service.empty()
+                          ? "No Service Centre for " + entry.name + ": it has none of its own"
+                          : "No Service Centre for " + entry.name + ": its own, " + entry.service + ", does not exist";
+    why += defaultName.empty() ? " and no default Service Centre is set"
+                               : ", nor does the default, " + std::string(defaultName);
+    return Fail(why +
+                " (choose one for the entry in the Telephone Directory, or make one the default with Settings, "
+                "Service Centres, Edit)");
+}
+
 MessageQueueModel::QueueResult MessageQueueModel::QueueCurrentMessage(MessageFields& f) {
     notes_.clear();
     const QueueResult result = QueueFields(f);
@@ -166,16 +184,14 @@ void MessageQueueModel::SelectCentre(std::string_view name, MessageFields& f) co
         if (p.name == name) f.centre = p.name;
 }
 
-void MessageQueueModel::SelectDefaultCentre(MessageFields& f) const {
-    // As loading selects it: the last centre named exactly like the default,
-    // else the first one (a nameless centre is no centre to send through).
-    const std::string name = ReadDefaultCentreName(settings_);
-    std::string chosen;
-    for (const ProviderRecord& p : providers_)
-        if (chosen.empty() && !p.name.empty()) chosen = p.name;
-    for (const ProviderRecord& p : providers_)
-        if (!name.empty() && p.name == name) chosen = p.name;
-    if (!chosen.empty()) f.centre = chosen;
+bool MessageQueueModel::SelectEntryCentre(const DirectoryEntry& entry, MessageFields& f) {
+    const Result<int32_t> centre = ChooseMessageCentre(providers_, entry, ReadDefaultCentreName(settings_));
+    if (centre) {
+        f.centre = providers_[static_cast<size_t>(*centre)].name;
+        return true;
+    }
+    Refuse(centre.error(), MessageField::Message);
+    return false;
 }
 
 void MessageQueueModel::FillRecipient(int32_t entry, MessageFields& f) const {
@@ -205,16 +221,13 @@ std::optional<std::string> MessageQueueModel::QueueMessage(std::string_view name
         NameNotFound(name, f);
         return outcome::NameNotInDirectory(name);
     }
-    // An entry without a centre of its own goes through the default centre,
-    // whatever the window shows at the moment the words arrive.
-    const std::string& service = directory_[static_cast<size_t>(i)].service;
-    if (service.empty())
-        SelectDefaultCentre(f);
-    else
-        SelectCentre(service, f);
+    // Only the entry's own centre or the default one, whatever the window
+    // shows at the moment the words arrive.
+    const DirectoryEntry& e = directory_[static_cast<size_t>(i)];
     FillRecipient(i, f);
     unattended_ = true;
-    const QueueResult result = QueueFields(f);
+    const bool centre = SelectEntryCentre(e, f);
+    const QueueResult result = centre ? QueueFields(f) : QueueResult::Refused;
     unattended_ = false;
     if (result == QueueResult::Queued) {
         notes_.push_back({QueueNote::Kind::ArmSending, {}});
@@ -228,8 +241,8 @@ std::optional<std::string> MessageQueueModel::QueueMessage(std::string_view name
         m.countryCode = f.countryCode;
         m.areaCode = f.areaCode;
         m.number = f.number;
-        m.centreName = f.centre;
-        m.centreIndex = FindServiceCentre(providers_, f.centre);
+        if (centre) m.centreName = f.centre;
+        m.centreIndex = FindServiceCentre(providers_, m.centreName);
         RecordOutcome(NotQueuedOutcome(refusal_), m);
         return NotQueuedOutcome(refusal_);
     }
@@ -244,9 +257,8 @@ void MessageQueueModel::QueueForGroupMember(std::string_view name, MessageFields
         return;
     }
     const DirectoryEntry& e = directory_[static_cast<size_t>(i)];
-    SelectCentre(e.service.empty() ? ReadDefaultCentreName(settings_) : e.service, f);
     FillRecipient(i, f);
-    QueueFields(f);
+    if (SelectEntryCentre(e, f)) QueueFields(f);
 }
 
 void MessageQueueModel::ShowCount() { Status(lines_.empty() ? std::string() : CountText(lines_.size())); }

@@ -81,6 +81,13 @@ inline constexpr const char* kTooManyCharacters = "Too many characters for the s
 // such centres get the text as typed.
 bool IsOperatorCentreName(std::string_view name);
 
+// The centre a message to a directory entry goes through: the entry's own
+// centre when one of that name exists, else the default centre (named by
+// defaultName) when one of that name exists. A nameless centre is never
+// one. Otherwise no message goes to the entry, and the failure says why.
+Result<int32_t> ChooseMessageCentre(const std::vector<ProviderRecord>& providers, const DirectoryEntry& entry,
+                                    std::string_view defaultName);
+
 class MessageQueueModel {
 public:
     MessageQueueModel(const std::vector<ProviderRecord>& providers, const std::vector<DirectoryEntry>& directory,
@@ -95,13 +102,13 @@ public:
     QueueResult QueueCurrentMessage(MessageFields& fields);
 
     // Queues the current text for the directory entry name and arms sending;
-    // an entry without a centre of its own uses the default centre.
+    // the centre is the entry's own, else the default (ChooseMessageCentre).
     // Nobody watches this (a command line, a later start): a message that
     // cannot be queued shows no box; its reason goes to the status box and
     // into an outcome file, and comes back here. Nothing when it was queued.
     std::optional<std::string> QueueMessage(std::string_view name, MessageFields& fields);
-    // Queues the current text for the directory entry name (a group member);
-    // an entry without a centre uses the default centre. Does not arm sending.
+    // Queues the current text for the directory entry name (a group member),
+    // through the centre ChooseMessageCentre gives. Does not arm sending.
     void QueueForGroupMember(std::string_view name, MessageFields& fields);
 
     // Takes line back into the fields and out of the queue. Nothing happens
@@ -156,7 +163,8 @@ public:
 private:
     QueueResult QueueFields(MessageFields& fields);
     void SelectCentre(std::string_view name, MessageFields& fields) const;
-    void SelectDefaultCentre(MessageFields& fields) const;
+    // The entry's centre into the fields, or the refusal when it has none.
+    bool SelectEntryCentre(const DirectoryEntry& entry, MessageFields& fields);
     // Shows why the fields cannot be queued (a box, or the status box while
     // nobody watches) and remembers it.
     QueueResult Refuse(const std::string& text, MessageField focus);

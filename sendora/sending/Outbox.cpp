@@ -66,7 +66,7 @@ std::string outcome::ModemNotAvailable(std::string_view problem) {
 }
 
 std::string outcome::NameNotInDirectory(std::string_view name) {
-    return "Aborted - " + std::string(name) + "is Not in Telephone Directory";
+    return "Aborted - " + std::string(name) + " is Not in Telephone Directory";
 }
 
 namespace {

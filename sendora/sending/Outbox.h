@@ -107,7 +107,7 @@ inline constexpr const char* PasswordUnreadable = "Aborted - Stored Password Can
 // The modem's device is not there, is not a serial device or took no data:
 // "Aborted - Modem Not Available - " + device and reason.
 std::string ModemNotAvailable(std::string_view problem);
-// "Aborted - " + name + "is Not in Telephone Directory"
+// "Aborted - " + name + " is Not in Telephone Directory"
 std::string NameNotInDirectory(std::string_view name);
 }  // namespace outcome
 

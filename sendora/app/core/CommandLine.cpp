@@ -9,22 +9,34 @@ using namespace sendora::sending;
 
 namespace sendora::ui {
 
-std::vector<std::string> SplitCommandLine(std::string_view line, int maxArgs) {
-    std::u32string chars;
-    for (char32_t c : DecodeUtf8(line)) {
-        if (c == U'\t' || c >= 32) chars.push_back(c);
-    }
-    if (chars.size() > kCommandLineChars) chars.resize(kCommandLineChars);
+namespace {
 
+bool IsLineBreak(char32_t c) {
+    return c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f' || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+std::string JoinWords(const std::vector<std::string>& words, size_t from) {
+    std::string text;
+    for (size_t i = from; i < words.size(); ++i) {
+        if (i > from) text += ' ';
+        text += words[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommandLine(std::string_view line) {
     std::vector<std::u32string> words;
     bool inWord = false;
-    for (char32_t c : chars) {
-        if (c == U' ' || c == U'\t') {
+    for (char32_t c : DecodeUtf8(line)) {
+        // A line break parts words as a blank does.
+        if (c == U' ' || c == U'\t' || IsLineBreak(c)) {
             inWord = false;
             continue;
         }
+        if (c < 32) continue;
         if (!inWord) {
-            if (static_cast<int>(words.size()) >= maxArgs) break;
             words.emplace_back();
             inWord = true;
         }
@@ -35,25 +47,38 @@ std::vector<std::string> SplitCommandLine(std::string_view line, int maxArgs) {
     return out;
 }
 
-std::optional<CommandLineMessage> ParseCommandLine(std::string_view line, int maxArgs) {
-    const std::vector<std::string> words = SplitCommandLine(line, maxArgs);
-    if (words.empty()) return std::nullopt;
-    CommandLineMessage m;
-    m.name = words[0];
-    for (size_t i = 1; i < words.size(); ++i) {
-        if (i > 1) m.text += ' ';
-        m.text += words[i];
-    }
-    return m;
-}
-
 std::string JoinArguments(const std::vector<std::string>& args) {
     std::string line;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (i) line += ' ';
+        if (i) line += '\0';
         line += args[i];
     }
     return line;
+}
+
+std::vector<std::string> SplitArguments(std::string_view commandLine) {
+    std::vector<std::string> args;
+    for (;;) {
+        const size_t end = commandLine.find('\0');
+        args.emplace_back(commandLine.substr(0, end));
+        if (end == std::string_view::npos) return args;
+        commandLine.remove_prefix(end + 1);
+    }
+}
+
+std::optional<CommandLineMessage> ParseCommandLine(std::string_view commandLine,
+                                                   const std::function<bool(std::string_view)>& isName) {
+    const std::vector<std::string> args = SplitArguments(commandLine);
+    if (isName && !args.front().empty() && isName(args.front())) {
+        std::string rest;
+        for (size_t i = 1; i < args.size(); ++i) rest += args[i] + ' ';
+        return CommandLineMessage{args.front(), JoinWords(SplitCommandLine(rest), 0)};
+    }
+    std::string all;
+    for (const std::string& a : args) all += a + ' ';
+    const std::vector<std::string> words = SplitCommandLine(all);
+    if (words.empty()) return std::nullopt;
+    return CommandLineMessage{words[0], JoinWords(words, 1)};
 }
 
 bool CommandLineExit::ShouldExit(const std::vector<QueuedMessage>& pending, const std::vector<QueuedMessage>& sendQueue,

@@ -4,6 +4,7 @@
 
 #include "sendora/sending/QueuedMessage.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,24 +12,29 @@
 
 namespace sendora::ui {
 
-inline constexpr int kDefaultMaxArgs = 51;
-inline constexpr size_t kCommandLineChars = 171;
-
-// The words of a command line (UTF-8): split at blanks and tabs, quotation
-// marks kept as part of the word, at most maxArgs words from the first 171
-// characters. Control characters are dropped as the message box drops them
-// when typed.
-std::vector<std::string> SplitCommandLine(std::string_view line, int maxArgs = kDefaultMaxArgs);
+// The words of a command line (UTF-8): split at blanks, tabs and line
+// breaks, quotation marks kept as part of the word. Every character is
+// looked at. Other control characters are dropped as the message box drops
+// them when typed.
+std::vector<std::string> SplitCommandLine(std::string_view line);
 
 struct CommandLineMessage {
     std::string name;  // the directory entry
     std::string text;  // the other words joined by single blanks
 };
-// Nothing when the line holds no word.
-std::optional<CommandLineMessage> ParseCommandLine(std::string_view line, int maxArgs = kDefaultMaxArgs);
 
-// The program's arguments as one command line (joined by blanks).
+// The program's arguments as one command line that keeps them apart (each
+// ends where a NUL character stands; a line without one is one argument),
+// for the window and for a running copy the words are handed to.
 std::string JoinArguments(const std::vector<std::string>& args);
+std::vector<std::string> SplitArguments(std::string_view commandLine);
+
+// The entry and the text of a command line. A first argument that is
+// exactly the name of a directory entry (isName says so; blanks and all)
+// names that entry; otherwise its first word does, and the rest of the
+// words are the text. Nothing when the line holds no word.
+std::optional<CommandLineMessage> ParseCommandLine(std::string_view commandLine,
+                                                   const std::function<bool(std::string_view)>& isName = {});
 
 // Decides when a program started with a command line may end: once every
 // message queued during the run (its own, those later starts handed over,

@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                         nullptr, 0},
         // Words that cannot be queued end the run, which fails.
         CommandLineCase{"UnknownNameEndsTheRunFailed", "Nobody hello", true, 0, "Name Not in Telephone Directory  ",
-                        "Status: \tAborted - Nobodyis Not in Telephone Directory", 1},
+                        "Status: \tAborted - Nobody is Not in Telephone Directory", 1},
         // Nobody watches a command line: the refusal shows in the status box
         // and in the outcome, not in a box.
         CommandLineCase{"NameOnlyIsRefusedAndFails", "Office", true, 0, "Please Enter Some Text For Your Message",
@@ -317,7 +317,7 @@ TEST_F(WindowTest, HandOverQueuesTheWordsOfALaterStartAndKeepsTheUsersText) {
     EXPECT_EQ(Controls(w).messageBox->toPlainText(), "my draft");
     const auto files = OutboxFiles();
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_NE(files[0].find("Aborted - Nobodyis Not in Telephone Directory"), std::string::npos);
+    EXPECT_NE(files[0].find("Aborted - Nobody is Not in Telephone Directory"), std::string::npos);
 }
 
 // A new setup keeps its nameless first centre; the user adds a default
@@ -346,39 +346,64 @@ TEST_F(WindowTest, NamelessCentreNeverTakesACommandLineMessage) {
 // goes to the outcome and back to the later start.
 TEST_F(WindowTest, HandOverThatCannotBeQueuedHasAnOutcomeAndSaysWhy) {
     WriteCentres({Centre(""), Centre("Short", "5")});
-    // Alice has no centre of her own: the default one, here the first named.
+    // Alice has no centre of her own, Carol's is gone; no other centre
+    // stands in for the default until one is set.
     WriteDirectory({{"Alice", "44", "020", "7946", ""},
                     {"Bob", "44", "020", "", "Short"},
                     {"Carol", "44", "020", "7946", "Gone"}});
     SendoraMainWindow& w = Load();
     Controls(w).centreCombo->setCurrentIndex(0);  // the nameless centre
+    const std::string choose =
+        " (choose one for the entry in the Telephone Directory, or make one the default with Settings, Service "
+        "Centres, Edit)";
     const struct {
         const char* line;
-        const char* why;
+        const char* defaultCentre;
+        std::string why;
     } cases[] = {
-        {"Carol Hello", "Aborted - Please Set Up Your SMSC"},
-        {"Bob Hello", "Aborted - Please Enter A Telephone Number"},
-        {"Nobody Hello", "Aborted - Nobodyis Not in Telephone Directory"},
-        {"Alice Hello there", "Aborted - Too many characters for the selected SMSC"},
+        {"Carol Hello", "Cellnet UK",
+         "Aborted - No Service Centre for Carol: its own, Gone, does not exist, nor does the default, Cellnet UK" +
+             choose},
+        {"Alice Hello", "Cellnet UK",
+         "Aborted - No Service Centre for Alice: it has none of its own, nor does the default, Cellnet UK" + choose},
+        {"Bob Hello", "Cellnet UK", "Aborted - Please Enter A Telephone Number"},
+        {"Nobody Hello", "Cellnet UK", "Aborted - Nobody is Not in Telephone Directory"},
+        {"Alice Hello there", "Short", "Aborted - Too many characters for the selected SMSC"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
+        WriteSetting(settings, setting::DefaultCentre, c.defaultCentre);
         const size_t before = OutboxFiles().size();
         const HandOverTaken taken = w.HandOver(c.line);
-        EXPECT_EQ(taken.failure, QString(c.why));
+        EXPECT_EQ(taken.failure, QString::fromStdString(c.why));
         EXPECT_EQ(taken.message, 0);
         EXPECT_TRUE(w.Document().Queue().Pending().empty());
         const auto files = OutboxFiles();
         EXPECT_EQ(files.size(), before + 1);
-        EXPECT_EQ(std::count_if(files.begin(), files.end(),
-                                [&](const std::string& f) {
-                                    return f.find(std::string("Status: \t") + c.why + "\r\n") != std::string::npos;
-                                }),
+        EXPECT_EQ(std::count_if(
+                      files.begin(), files.end(),
+                      [&](const std::string& f) { return f.find("Status: \t" + c.why + "\r\n") != std::string::npos; }),
                   1);
     }
     EXPECT_EQ(w.HandOver("Alice Hi").failure, std::nullopt);
     EXPECT_EQ(w.Document().Queue().Pending().size(), 1u);
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// A directory too long to be read: a later start whose name is not found
+// learns why, and where the file's words are kept.
+TEST_F(WindowTest, HandOverToAnUnreadDirectorySaysItWasNotRead) {
+    WriteCentres({Centre("Cellnet UK")});
+    WriteDirectory({{"Demo", "44", "020", "7946", ""}});
+    std::filesystem::resize_file(paths.Directory(), kMaxRecordFileBytes + 1);
+    SendoraMainWindow& w = Load();
+    const HandOverTaken taken = w.HandOver("Demo hello");
+    ASSERT_TRUE(taken.failure);
+    EXPECT_TRUE(taken.failure->startsWith("Aborted - Demo is Not in Telephone Directory. The telephone directory "))
+        << taken.failure->toStdString();
+    EXPECT_TRUE(
+        taken.failure->endsWith("it is kept as " + QString::fromStdString(paths.Directory().string()) + ".unread."))
+        << taken.failure->toStdString();
 }
 
 // The centres store their modem as its position in the modem list: when

@@ -70,7 +70,7 @@ TEST_F(WindowTest, CommandLineRunEndsOnceEveryHandedOverMessageHasItsOutcome) {
     int sent = 0, refused = 0;
     for (const std::string& f : files) {
         sent += f.find("Status: \tMessage Sent Successfully") != std::string::npos;
-        refused += f.find("Status: \tAborted - Nobodyis Not in Telephone Directory") != std::string::npos;
+        refused += f.find("Status: \tAborted - Nobody is Not in Telephone Directory") != std::string::npos;
     }
     EXPECT_EQ(sent, 3);
     EXPECT_EQ(refused, 1);

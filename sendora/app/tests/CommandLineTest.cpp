@@ -11,7 +11,7 @@ struct SplitCase {
     std::vector<std::string> words;
 };
 
-TEST(CommandLine, SplitsAtBlanksAndTabs) {
+TEST(CommandLine, SplitsAtBlanksTabsAndLineBreaks) {
     const SplitCase cases[] = {
         {"", {}},
         {"   \t ", {}},
@@ -20,34 +20,38 @@ TEST(CommandLine, SplitsAtBlanksAndTabs) {
         {"Sales Team", {"Sales", "Team"}},
         {"\"Sales Team\" hi", {"\"Sales", "Team\"", "hi"}},
         {"Office", {"Office"}},
-        // Control characters are dropped, as typing drops them.
-        {"Office a\rb\nc\x01"
+        // A line break parts words as a blank does (LF, CR LF, CR, the
+        // Unicode line separator); other control characters are dropped, as
+        // typing drops them.
+        {"bk line one\nline two", {"bk", "line", "one", "line", "two"}},
+        {"bk a\r\nb\rc\xe2\x80\xa8"
          "d",
-         {"Office", "abcd"}},
+         {"bk", "a", "b", "c", "d"}},
+        {"Office a\x01"
+         "b",
+         {"Office", "ab"}},
         {"Office caf\xc3\xa9", {"Office", "caf\xc3\xa9"}},
     };
     for (const auto& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.words) << c.line;
 }
 
-TEST(CommandLine, LooksAtTheFirst171CharactersAndAtMostMaxArgsWords) {
-    const std::string name = "N ";
-    std::string line = name + std::string(200, 'x');
-    const auto words = SplitCommandLine(line);
-    ASSERT_EQ(words.size(), 2u);
-    EXPECT_EQ(words[1].size(), 169u);
-
-    std::string many;
-    for (int i = 0; i < 60; ++i) many += "w ";
-    EXPECT_EQ(SplitCommandLine(many, 100).size(), 60u);  // 120 characters, all looked at
-    EXPECT_EQ(SplitCommandLine(many).size(), 51u);       // 51 words when no limit is given
-    std::string longer;
-    for (int i = 0; i < 100; ++i) longer += "w ";
-    EXPECT_EQ(SplitCommandLine(longer, 200).size(), 86u);  // 171 characters: 86 words
-    EXPECT_EQ(SplitCommandLine("a b c", 2), (std::vector<std::string>{"a", "b"}));
+TEST(CommandLine, EveryCharacterAndWordIsTaken) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) {
+        text += 'w';
+        text += std::to_string(i);
+        text += ' ';
+    }
+    text.pop_back();
+    ASSERT_GT(text.size(), 171u);
+    const auto m = ParseCommandLine(JoinArguments({"bk", text}));
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->text, text);
 }
 
 TEST(CommandLine, MessageIsTheWordsAfterTheName) {
     EXPECT_FALSE(ParseCommandLine(" ").has_value());
+    EXPECT_FALSE(ParseCommandLine(JoinArguments({"", " ", "\n"})).has_value());
     const auto only = ParseCommandLine("Office");
     ASSERT_TRUE(only);
     EXPECT_EQ(only->name, "Office");
@@ -55,7 +59,44 @@ TEST(CommandLine, MessageIsTheWordsAfterTheName) {
     const auto m = ParseCommandLine("Office  Meeting\tmoved   to 3pm");
     ASSERT_TRUE(m);
     EXPECT_EQ(m->text, "Meeting moved to 3pm");
-    EXPECT_EQ(JoinArguments({"Office", "a b"}), "Office a b");
+    const auto broken = ParseCommandLine(JoinArguments({"bk", "line one\nline two"}));
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->text, "line one line two");
+}
+
+TEST(CommandLine, ArgumentsStayApart) {
+    const std::vector<std::vector<std::string>> cases = {
+        {}, {"Office"}, {"Zeta last", "a b", ""}, {"", "x"}, {"caf\xc3\xa9", "\"q\""}};
+    for (const auto& args : cases)
+        EXPECT_EQ(SplitArguments(JoinArguments(args)), args.empty() ? std::vector<std::string>{""} : args);
+    // A line from elsewhere, without partings, is one argument.
+    EXPECT_EQ(SplitArguments("Office hello there"), std::vector<std::string>{"Office hello there"});
+}
+
+// A first argument that is exactly an entry's name names that entry, blanks
+// and all; otherwise the first word names it, as before.
+TEST(CommandLine, FirstArgumentThatIsAnEntrysNameNamesIt) {
+    const auto isName = [](std::string_view n) { return n == "Zeta last" || n == "Zeta"; };
+    struct Case {
+        std::vector<std::string> args;
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{"Zeta last", "words", "here"}, "Zeta last", "words here"},
+        {{"Zeta last", " two\tblanks  "}, "Zeta last", "two blanks"},
+        {{"Zeta last"}, "Zeta last", ""},
+        {{"Zeta", "last", "words"}, "Zeta", "last words"},
+        {{"Zeta last words"}, "Zeta", "last words"},      // one argument that is no name
+        {{"Zeta  last", "words"}, "Zeta", "last words"},  // not exactly the name
+        {{"Nobody here", "hi"}, "Nobody", "here hi"},
+    };
+    for (const Case& c : cases) {
+        const auto m = ParseCommandLine(JoinArguments(c.args), isName);
+        ASSERT_TRUE(m) << c.args.front();
+        EXPECT_EQ(m->name, c.name) << c.args.front();
+        EXPECT_EQ(m->text, c.text) << c.args.front();
+    }
 }
 
 struct ExitCase {
@@ -188,10 +229,10 @@ TEST(CommandLineExit, FollowedMessagesAndRefusedWords) {
     // Outcomes of words that were never queued are told by whoever queued them.
     CommandLineExit own;
     own.Arm();
-    own.Outcome(0, "Aborted - Nobodyis Not in Telephone Directory", "text", true, "");
+    own.Outcome(0, "Aborted - Nobody is Not in Telephone Directory", "text", true, "");
     EXPECT_TRUE(own.Settle({}, {}).empty());
     EXPECT_EQ(own.ExitStatus(), 0);
-    EXPECT_EQ(own.NotQueued("Aborted - Nobodyis Not in Telephone Directory"),
-              "sendora: the message could not be queued: Aborted - Nobodyis Not in Telephone Directory\n");
+    EXPECT_EQ(own.NotQueued("Aborted - Nobody is Not in Telephone Directory"),
+              "sendora: the message could not be queued: Aborted - Nobody is Not in Telephone Directory\n");
     EXPECT_EQ(own.ExitStatus(), 1);
 }

@@ -2,6 +2,7 @@
 // line sending against the simulated modem and message centre.
 // Real time: each case waits for the program's own timers (a few seconds).
 #include "common/tests/OtherUser.h"
+#include "sendora/sending/PasswordProtector.h"
 #include "sendora/sending/RecordFiles.h"
 #include "sendora/testsupport/EventLoopWait.h"
 
@@ -15,6 +16,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -178,9 +180,9 @@ TEST_F(ProgramTest, SecondStartHandsOverToTheFirstAndEnds) {
     ASSERT_TRUE(words->waitForFinished(10000));
     EXPECT_EQ(words->exitCode(), 1);
     EXPECT_TRUE(words->readAll().contains(
-        "the running copy could not queue the message: Aborted - Nobodyis Not in Telephone Directory"));
+        "the running copy could not queue the message: Aborted - Nobody is Not in Telephone Directory"));
     ASSERT_TRUE(RunEventsUntil([&] { return !Outbox().isEmpty(); }, 10000));
-    EXPECT_TRUE(Outbox()[0].contains("Aborted - Nobodyis Not in Telephone Directory")) << Outbox()[0].toStdString();
+    EXPECT_TRUE(Outbox()[0].contains("Aborted - Nobody is Not in Telephone Directory")) << Outbox()[0].toStdString();
     EXPECT_EQ(first->state(), QProcess::Running);
 
     // A copy that ended without closing its socket does not stop the next
@@ -271,7 +273,7 @@ TEST_F(ProgramTest, AFolderAnotherUserMadeFirstGetsNoWords) {
     ASSERT_TRUE(RunEventsUntil([&] { return words->state() == QProcess::NotRunning; }, 15000))
         << words->readAll().toStdString();
     ASSERT_FALSE(Outbox().isEmpty());
-    EXPECT_TRUE(Outbox()[0].contains("Aborted - Nobodyis Not in Telephone Directory")) << Outbox()[0].toStdString();
+    EXPECT_TRUE(Outbox()[0].contains("Aborted - Nobody is Not in Telephone Directory")) << Outbox()[0].toStdString();
     EXPECT_EQ(connections, 0);
     EXPECT_EQ(words->exitCode(), 1) << "its own words could not be queued";
     EXPECT_TRUE(words->readAll().contains(
@@ -443,7 +445,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Aborted - Too many characters for the selected SMSC"},
         RefusedCase{"NoWords", {"Demo"}, nullptr, "Aborted - Please Enter Some Text For Your Message"},
         RefusedCase{"OnlyBlanks", {"Demo", "  ", "\t "}, nullptr, "Aborted - Please Enter Some Text For Your Message"},
-        RefusedCase{"UnknownName", {"Nobody", "hello"}, nullptr, "Aborted - Nobodyis Not in Telephone Directory"},
+        RefusedCase{"UnknownName", {"Nobody", "hello"}, nullptr, "Aborted - Nobody is Not in Telephone Directory"},
         RefusedCase{"BlankInTheNumber",
                     {"Spaced", "hello"},
                     [](const sendora::sending::DataPaths& paths) {
@@ -530,7 +532,7 @@ TEST_F(ProgramTest, WithoutADisplayARunWithWordsSends) {
     EXPECT_EQ(refused->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(refused->exitCode(), 1) << refusal.toStdString();
     EXPECT_TRUE(
-        refusal.contains("sendora: the message could not be queued: Aborted - Nobodyis Not in Telephone Directory\n"))
+        refusal.contains("sendora: the message could not be queued: Aborted - Nobody is Not in Telephone Directory\n"))
         << refusal.toStdString();
 }
 
@@ -571,6 +573,167 @@ TEST_F(ProgramTest, EndSignalsRecordEveryQueuedMessage) {
         EXPECT_TRUE(files[0].contains("Status: \tAborted - Program Closed\r\n")) << files[0].toStdString();
         EXPECT_TRUE(files[0].contains("\r\nnever delivered")) << files[0].toStdString();
     }
+}
+
+// As cron and scripts run it: only HOME and PATH (and TMPDIR, so that the
+// hand-over folder is the test's own and no other run on this machine is
+// found), no display, no session's runtime folder.
+class CronRunTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(Home()));
+        ASSERT_TRUE(QDir().mkpath(Tmp()));
+        env = QProcessEnvironment();
+        env.insert("HOME", Home());
+        env.insert("PATH", "/usr/bin:/bin");
+        env.insert("TMPDIR", Tmp());
+    }
+
+    QString Home() const { return dir.filePath("home"); }
+    QString Tmp() const { return dir.filePath("tmp"); }
+    sendora::sending::DataPaths Paths() const { return {Home().toStdString() + "/.local/share/Sendora"}; }
+    QString Outcome() const {
+        QDir d(QString::fromStdString(Paths().Outbox().string()));
+        const QStringList files = d.entryList({"*.msg"}, QDir::Files, QDir::Name);
+        if (files.size() != 1) return QString("%1 outcome files").arg(files.size());
+        QFile f(d.filePath(files[0]));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+
+    // The seeded centre, changed by change.
+    void ChangeCentre(const std::function<void(sendora::sending::ProviderRecord&)>& change) {
+        sendora::sending::PasswordProtector protector(Home().toStdString() + "/.config/Sendora/password.key");
+        auto loaded = sendora::sending::LoadProviders(Paths(), protector);
+        ASSERT_FALSE(loaded.problem.has_value()) << *loaded.problem;
+        ASSERT_EQ(loaded.records.size(), 1u);
+        change(loaded.records[0]);
+        ASSERT_TRUE(sendora::sending::SaveProviders(Paths(), loaded.records, protector).ok());
+    }
+
+    // Runs sendora with words to its end: its exit status and all it printed.
+    std::pair<int, QString> Run(const QStringList& words) {
+        QProcess* app = Start("sendora", words);
+        EXPECT_TRUE(app->waitForFinished(60000)) << "the program ends by itself";
+        return {app->exitCode(), QString::fromUtf8(app->readAll())};
+    }
+
+    QString SimEvents() {
+        sim->terminate();
+        sim->waitForFinished(3000);
+        return QString::fromUtf8(sim->readAll());
+    }
+};
+
+// A text longer than 171 characters goes whole to a centre that takes it,
+// a line break as a blank; the run prints nothing, and Qt makes no runtime
+// folder of its own.
+TEST_F(CronRunTest, LongTextArrivesWholeAndTheRunPrintsNothing) {
+    StartCentre({});
+    ChangeCentre([](sendora::sending::ProviderRecord& c) { c.maxChars = "400"; });
+    QString text = "line one\nline two";
+    for (int i = 0; text.size() < 300; ++i) text += QString(" word%1").arg(i);
+    text.truncate(300);
+    const auto [status, output] = Run({"Demo", text});
+    EXPECT_EQ(status, 0) << output.toStdString();
+    EXPECT_EQ(output.toStdString(), "") << "a run that sends prints nothing";
+    EXPECT_TRUE(Outcome().contains("Status: \tMessage Sent Successfully\r\n")) << Outcome().toStdString();
+    EXPECT_TRUE(QDir(Tmp()).entryList({"runtime-*"}, QDir::Dirs).isEmpty()) << "no runtime folder of Qt's own";
+    const auto blocks = Blocks(SentBytes(dir.filePath("transcript.txt")));
+    ASSERT_EQ(blocks.size(), 1u);
+    const QByteArray sent = text.replace('\n', ' ').toLatin1();
+    EXPECT_TRUE(blocks[0].contains("447700900123\r" + sent + "\r")) << blocks[0].toStdString();
+
+    // Longer than the centre takes: refused, never cut.
+    const auto [tooLong, said] = Run({"Demo", QString(401, 'y')});
+    EXPECT_EQ(tooLong, 1);
+    EXPECT_EQ(said.toStdString(),
+              "sendora: the message could not be queued: Aborted - Too many characters for the selected SMSC\n");
+    EXPECT_EQ(SimEvents().count("DIAL "), 1) << "no call for the refused text";
+}
+
+// A name with a blank, given as one argument, names its entry.
+TEST_F(CronRunTest, NameWithABlankNamesItsEntry) {
+    sim = Start("centre-sim", {"--link", dir.filePath("modem"), "--dial-delay", "50", "--password", "s3cret-pw",
+                               "--transcript", dir.filePath("transcript.txt")});
+    ASSERT_TRUE(RunEventsUntil([&] { return QFile::exists(dir.filePath("modem")); }, 5000));
+    QProcess* seed =
+        Start("sendora-demo-data", {dir.filePath("modem"), "--password", "s3cret-pw", "--entry", "Zeta last"});
+    ASSERT_TRUE(seed->waitForFinished(10000));
+    ASSERT_EQ(seed->exitCode(), 0) << seed->readAll().toStdString();
+    const auto [status, output] = Run({"Zeta last", "words"});
+    EXPECT_EQ(status, 0) << output.toStdString();
+    EXPECT_EQ(output.toStdString(), "");
+    const auto blocks = Blocks(SentBytes(dir.filePath("transcript.txt")));
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_TRUE(blocks[0].contains("447700900123\rwords\r")) << blocks[0].toStdString();
+
+    // Not the name: its first word is, and the outcome reads properly.
+    const auto [unknown, said] = Run({"Zeta lost", "words"});
+    EXPECT_EQ(unknown, 1);
+    EXPECT_EQ(said.toStdString(),
+              "sendora: the message could not be queued: Aborted - Zeta is Not in Telephone Directory\n");
+}
+
+// An entry without a centre of its own, and a default that names no
+// centre: no other centre stands in; no call, status 1 and why.
+TEST_F(CronRunTest, EntryWithoutACentreAndNoDefaultMakesNoCall) {
+    StartCentre({});
+    ASSERT_TRUE(sendora::sending::SavePhoneDirectory(Paths(), {{"Demo", "44", "07700", "900123", ""}}).ok());
+    {
+        QSettings settings(Home() + "/.config/Sendora/Sendora.ini", QSettings::IniFormat);
+        settings.setValue("SMSC/Default", "Deleted Centre");
+    }
+    const auto [status, output] = Run({"Demo", "hello"});
+    EXPECT_EQ(status, 1);
+    const QString reason =
+        "Aborted - No Service Centre for Demo: it has none of its own, nor does the default, Deleted Centre (choose "
+        "one for the entry in the Telephone Directory, or make one the default with Settings, Service Centres, Edit)";
+    EXPECT_EQ(output.toStdString(), ("sendora: the message could not be queued: " + reason + "\n").toStdString());
+    EXPECT_TRUE(Outcome().contains("Status: \t" + reason + "\r\n")) << Outcome().toStdString();
+    EXPECT_EQ(SimEvents().count("DIAL "), 0);
+}
+
+// A directory too long to read, or cut at the record limit: the run says
+// so and where the file's copy is, not only that the name is unknown.
+TEST_F(CronRunTest, DirectoryThatWasNotReadIsTold) {
+    SeedData(dir.filePath("no-modem-needed"));
+    const std::filesystem::path phones = Paths().Directory();
+    std::filesystem::resize_file(phones, sendora::sending::kMaxRecordFileBytes + 1);
+    const auto [status, output] = Run({"Demo", "hello"});
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(output.startsWith(
+        QString::fromStdString("sendora: The telephone directory " + phones.string() + " is " +
+                               std::to_string(sendora::sending::kMaxRecordFileBytes + 1) + " bytes long")))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QString::fromStdString(
+        "it was not read. It is not lost: before it is next saved, it is kept as " + phones.string() + ".unread.\n")))
+        << output.toStdString();
+    EXPECT_TRUE(output.endsWith("Aborted - Demo is Not in Telephone Directory\n")) << output.toStdString();
+}
+
+// A running copy takes a name with a blank from a later start whole.
+TEST_F(ProgramTest, NameWithABlankSurvivesTheHandOver) {
+    sim = Start("centre-sim", {"--link", dir.filePath("modem"), "--dial-delay", "50", "--password", "s3cret-pw",
+                               "--transcript", dir.filePath("transcript.txt")});
+    ASSERT_TRUE(RunEventsUntil([&] { return QFile::exists(dir.filePath("modem")); }, 5000));
+    QProcess* seed =
+        Start("sendora-demo-data", {dir.filePath("modem"), "--password", "s3cret-pw", "--entry", "Zeta last"});
+    ASSERT_TRUE(seed->waitForFinished(10000));
+    QProcess* first = Start("sendora", {});
+    const QString socket = dir.filePath("XDG_RUNTIME_DIR/sendora.sock");
+    ASSERT_TRUE(RunEventsUntil([&] { return Accepts(socket); }, 15000)) << first->readAll().toStdString();
+    QProcess* later = Start("sendora", {"Zeta last", "handed", "over"});
+    ASSERT_TRUE(later->waitForFinished(60000));
+    EXPECT_EQ(later->exitCode(), 0) << later->readAll().toStdString();
+    const QStringList files = Outbox();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].contains("Status: \tMessage Sent Successfully\r\n")) << files[0].toStdString();
+    EXPECT_TRUE(files[0].contains("\r\nhanded over\r\n")) << files[0].toStdString();
+    // The copy without a display raised no window and said nothing of it.
+    first->terminate();
+    ASSERT_TRUE(first->waitForFinished(10000));
+    EXPECT_FALSE(first->readAll().contains("raise()"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

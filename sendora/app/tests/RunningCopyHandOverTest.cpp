@@ -48,9 +48,13 @@ QByteArray Frame(const char* magic, quint32 length, const QByteArray& body) {
 }
 
 TEST(HandOverFrame, OnlyWholeValidFramesDecode) {
-    EXPECT_EQ(DecodeHandOver(EncodeHandOver("Office caf\u00e9 3pm")), QString("Office caf\u00e9 3pm"));
-    EXPECT_EQ(DecodeHandOver(EncodeHandOver("")), QString(""));
-    EXPECT_EQ(EncodeHandOver(QString(5000, 'x')).size(), 8 + kMaxHandOverBytes);
+    EXPECT_EQ(DecodeHandOver(*EncodeHandOver("Office caf\u00e9 3pm")), QString("Office caf\u00e9 3pm"));
+    EXPECT_EQ(DecodeHandOver(*EncodeHandOver("")), QString(""));
+    // The arguments stay apart, and a long text goes whole or not at all.
+    const QString parted = QString("Zeta last") + QChar(0) + QString(5000, 'x');
+    EXPECT_EQ(DecodeHandOver(*EncodeHandOver(parted)), parted);
+    EXPECT_EQ(EncodeHandOver(QString(kMaxHandOverBytes, 'x'))->size(), 8 + kMaxHandOverBytes);
+    EXPECT_FALSE(EncodeHandOver(QString(kMaxHandOverBytes + 1, 'x')).has_value());
 
     const QByteArray bad[] = {
         QByteArray(),
@@ -76,7 +80,7 @@ TEST(SingleInstance, SecondInstanceHandsItsLineToTheFirst) {
     QStringList got;
     first.onHandOver = [&](const QString& line) -> HandOverTaken {
         got << line;
-        if (line.startsWith("Nobody")) return {QString("Aborted - Nobodyis Not in Telephone Directory"), 0};
+        if (line.startsWith("Nobody")) return {QString("Aborted - Nobody is Not in Telephone Directory"), 0};
         return {};
     };
     SingleInstance second(path);
@@ -87,7 +91,7 @@ TEST(SingleInstance, SecondInstanceHandsItsLineToTheFirst) {
     QLocalSocket client;
     client.connectToServer(path);
     ASSERT_TRUE(client.waitForConnected(1000));
-    client.write(EncodeHandOver("Office hello"));
+    client.write(*EncodeHandOver("Office hello"));
     QElapsedTimer t;
     t.start();
     while (client.bytesAvailable() < 2 && t.elapsed() < 3000) {
@@ -105,7 +109,7 @@ TEST(SingleInstance, SecondInstanceHandsItsLineToTheFirst) {
         ASSERT_TRUE(RunUntil([&] { return got.size() == 2; }));
         later.join();
         EXPECT_EQ(result, SingleInstance::HandOverResult::Failed);
-        EXPECT_EQ(sender.failure(), "Aborted - Nobodyis Not in Telephone Directory");
+        EXPECT_EQ(sender.failure(), "Aborted - Nobody is Not in Telephone Directory");
     }
 
     // While the copy still loads its data, words wait unanswered; they are
@@ -115,7 +119,7 @@ TEST(SingleInstance, SecondInstanceHandsItsLineToTheFirst) {
         QLocalSocket early;
         early.connectToServer(path);
         ASSERT_TRUE(early.waitForConnected(1000));
-        early.write(EncodeHandOver("Office early"));
+        early.write(*EncodeHandOver("Office early"));
         ASSERT_TRUE(early.waitForBytesWritten(1000));
         t.restart();
         while (t.elapsed() < 300) {
@@ -139,7 +143,7 @@ TEST(SingleInstance, SecondInstanceHandsItsLineToTheFirst) {
     QLocalSocket late;
     late.connectToServer(path);
     ASSERT_TRUE(late.waitForConnected(1000));
-    late.write(EncodeHandOver("Office too late"));
+    late.write(*EncodeHandOver("Office too late"));
     t.restart();
     while (late.bytesAvailable() < 2 && t.elapsed() < 3000) {
         QCoreApplication::processEvents();
@@ -216,7 +220,7 @@ TEST(SingleInstance, SenderFollowsTheAnswer) {
         SCOPED_TRACE(c.answer.toStdString());
         QTemporaryDir dir;
         const QString path = dir.filePath("s.sock");
-        const QByteArray frame = EncodeHandOver("Office hello");
+        const QByteArray frame = *EncodeHandOver("Office hello");
         QByteArray received;
         bool listening = false;
         std::atomic<bool> ready{false};
@@ -279,7 +283,7 @@ TEST(SingleInstance, WordsFromAnotherUserAreNeverTaken) {
         return {};
     };
 
-    const QByteArray frame = EncodeHandOver("Office secret words");
+    const QByteArray frame = *EncodeHandOver("Office secret words");
     OtherUserClient other(path.toStdString(), frame.toStdString());
     QElapsedTimer t;
     t.start();

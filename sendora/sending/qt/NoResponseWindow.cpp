@@ -1,5 +1,6 @@
 #include "NoResponseWindow.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -42,8 +43,13 @@ NoResponseWindow::NoResponseWindow(QWidget* parent) : QDialog(parent) {
 void NoResponseWindow::Open(const std::string& label) {
     label1_->setText(QString::fromStdString(label));
     show();
-    raise();
-    activateWindow();
+    // The platforms of a run without a display keep no order of windows
+    // and say so for every try to raise one.
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal")) {
+        raise();
+        activateWindow();
+    }
 }
 
 void NoResponseWindow::Close() {

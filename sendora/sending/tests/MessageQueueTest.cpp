@@ -320,21 +320,69 @@ TEST_F(MessageQueueTest, QueueingChecksTheNumbersAndTheLengthAgain) {
         EXPECT_EQ(queue.QueueCurrentMessage(f), MessageQueueModel::QueueResult::Queued) << f.message;
 }
 
-// A directory entry without its own centre never picks the nameless centre
-// of a new setup: a command line takes the first named centre when no
-// default is stored, a group member keeps the selection.
-TEST_F(MessageQueueTest, EmptyServiceSelectsNothingNotTheNamelessCentre) {
+// A message goes through the entry's own centre, else the default one;
+// never through another centre, nor the nameless record of a new setup.
+TEST(ChooseMessageCentre, OwnCentreElseTheDefaultElseNone) {
+    const std::vector<ProviderRecord> centres = {ProviderRecord{}, Named("Pagenet"), Named("Vodafone UK")};
+    const std::string why =
+        " (choose one for the entry in the Telephone Directory, or make one the default with "
+        "Settings, Service Centres, Edit)";
+    const struct {
+        const char* service;
+        const char* defaultName;
+        int32_t centre;       // -1: none
+        std::string refusal;  // when none
+    } cases[] = {
+        {"Vodafone UK", "Pagenet", 2, ""},
+        {"", "Pagenet", 1, ""},
+        {"Gone", "Pagenet", 1, ""},  // its own centre was deleted: the default
+        {"", "", -1, "No Service Centre for Zeta: it has none of its own and no default Service Centre is set" + why},
+        {"", "Cellnet UK", -1,
+         "No Service Centre for Zeta: it has none of its own, nor does the default, Cellnet UK" + why},
+        {"Gone", "", -1,
+         "No Service Centre for Zeta: its own, Gone, does not exist and no default Service Centre is set" + why},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.service) + "/" + c.defaultName);
+        const common::Result<int32_t> got =
+            ChooseMessageCentre(centres, {"Zeta", "44", "1", "2", c.service}, c.defaultName);
+        if (c.centre >= 0) {
+            ASSERT_TRUE(got.ok()) << got.error();
+            EXPECT_EQ(*got, c.centre);
+        } else {
+            ASSERT_FALSE(got.ok());
+            EXPECT_EQ(got.error(), c.refusal);
+        }
+    }
+    // Only the nameless record: nothing is set up.
+    EXPECT_EQ(ChooseMessageCentre({ProviderRecord{}}, {"Zeta", "44", "1", "2", ""}, "").error(),
+              "Please Set Up Your SMSC");
+}
+
+// Every way a message to an entry is queued takes the same centre: a command
+// line or a later start refuses and records it, a group member is refused
+// with a box; nothing is queued through the centre the window shows.
+TEST_F(MessageQueueTest, EntryWithoutAUsableCentreIsRefusedNotSentElsewhere) {
     centres.insert(centres.begin(), ProviderRecord{});
     WriteSetting(settings, setting::DefaultCentre, "");
     MessageFields f = Filled("Hello", "Orange UK");
-    EXPECT_EQ(queue.QueueMessage("Home", f), std::nullopt);
-    ASSERT_EQ(queue.Pending().size(), 1u);
-    EXPECT_EQ(queue.Pending()[0].centreName, "Cellnet UK");
-    f.centre = "Orange UK";
-    f.message = "group";
+    const std::string reason =
+        "No Service Centre for Home: it has none of its own and no default Service Centre is set (choose one for the "
+        "entry in the Telephone Directory, or make one the default with Settings, Service Centres, Edit)";
+    EXPECT_EQ(queue.QueueMessage("Home", f), "Aborted - " + reason);
+    EXPECT_TRUE(queue.Pending().empty());
+    EXPECT_EQ(user.timerStarts, 0);
+    EXPECT_TRUE(user.events.empty()) << "nobody watches a command line";
+    const std::string file = OnlyOutboxFile();
+    EXPECT_NE(file.find("Status: \tAborted - " + reason + "\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("Using: \tUnknown SMSC\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("Sent To: \t+4930555\r\n"), std::string::npos) << file;
+
+    f = Filled("group", "Orange UK");
     queue.QueueForGroupMember("Home", f);
-    EXPECT_EQ(queue.Pending().back().centreName, "Orange UK");
-    EXPECT_TRUE(user.events.empty());
+    EXPECT_TRUE(queue.Pending().empty());
+    EXPECT_EQ(user.events, std::vector<std::string>{"box: " + reason});
+    EXPECT_EQ(f.message, "group");
 }
 
 TEST_F(MessageQueueTest, QueueMessageThatCannotBeQueuedShowsNoBoxAndWritesItsOutcome) {
@@ -381,7 +429,6 @@ TEST_F(MessageQueueTest, QueueMessageFillsTheFieldsFromTheDirectoryAndArmsSendin
     } cases[] = {
         {nullptr, "Cellnet UK"},       // nothing stored: "Cellnet UK"
         {"Big Orange", "Big Orange"},  // the stored default
-        {"Nobody", "Cellnet UK"},      // a default that names no centre: the first centre
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -409,7 +456,7 @@ TEST_F(MessageQueueTest, UnknownNameWritesExactlyOneOutcomeAndArmsNothing) {
         EXPECT_TRUE(queue.Pending().empty());
         EXPECT_EQ(f.message, "Are you there?");
         const std::string file = OnlyOutboxFile();
-        EXPECT_NE(file.find("Status: \tAborted - Bobis Not in Telephone Directory\r\n"), std::string::npos);
+        EXPECT_NE(file.find("Status: \tAborted - Bob is Not in Telephone Directory\r\n"), std::string::npos);
         EXPECT_NE(file.find("Using: \tUnknown SMSC\r\n"), std::string::npos);
         EXPECT_NE(file.find("Sent To: \t+\r\n"), std::string::npos);
         EXPECT_NE(file.find("\r\nAre you there?\r\n"), std::string::npos);
@@ -427,12 +474,13 @@ TEST_F(MessageQueueTest, GroupMessageUsesTheDefaultCentreForAnEntryWithoutOne) {
     queue.QueueForGroupMember("Home", f);
     EXPECT_EQ(queue.Pending().back().centreName, "Big Orange");
 
-    // A default that names no centre leaves the choice as it was.
+    // A default that names no centre is no centre: the member is refused.
     WriteSetting(settings, setting::DefaultCentre, "Nobody");
     f.message = "group text";
     f.centre = "Orange UK";
+    const size_t before = queue.Pending().size();
     queue.QueueForGroupMember("Home", f);
-    EXPECT_EQ(queue.Pending().back().centreName, "Orange UK");
+    EXPECT_EQ(queue.Pending().size(), before);
 
     f.message = "group text";
     queue.QueueForGroupMember("Office", f);

@@ -87,12 +87,12 @@ TEST_F(OutboxTest, RecipientAndCentreLines) {
 }
 
 TEST_F(OutboxTest, TextIsWindows1252WithCrLfLineEnds) {
-    const std::string text = Outbox::Contents("Aborted - Bobis Not in Telephone Directory",
+    const std::string text = Outbox::Contents("Aborted - Bob is Not in Telephone Directory",
                                               Message("\xC2\xA3"
                                                       "5 please\nsecond line\r\nthird\rend",
                                                       -1),
                                               centres, clock.now, format);
-    EXPECT_NE(text.find("Status: \tAborted - Bobis Not in Telephone Directory\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Status: \tAborted - Bob is Not in Telephone Directory\r\n"), std::string::npos);
     EXPECT_NE(text.find("\xA3"
                         "5 please\r\nsecond line\r\nthird\r\nend\r\n"),
               std::string::npos)
@@ -154,5 +154,5 @@ TEST_F(OutboxTest, WriteThatFailsHalfwayLeavesNoMessageFile) {
 }
 
 TEST(OutboxTexts, NameNotInDirectory) {
-    EXPECT_EQ(outcome::NameNotInDirectory("Bob"), "Aborted - Bobis Not in Telephone Directory");
+    EXPECT_EQ(outcome::NameNotInDirectory("Bob"), "Aborted - Bob is Not in Telephone Directory");
 }

@@ -37,3 +37,25 @@ TEST(NoResponseWindowTest, ButtonsAnswerAndAQuietCloseAnswersNothing) {
     EXPECT_EQ(answers,
               (std::vector<NoResponseAnswer>{NoResponseAnswer::Yes, NoResponseAnswer::No, NoResponseAnswer::Closed}));
 }
+
+namespace {
+QStringList gWarnings;
+void KeepWarning(QtMsgType, const QMessageLogContext&, const QString& text) { gWarnings << text; }
+}  // namespace
+
+// A run without a display (from cron) shows the question on a platform
+// that keeps no order of windows: opening it does not try to raise it,
+// which the platform would tell the error output each time.
+TEST(NoResponseWindowTest, OpeningWithoutADisplaySaysNothing) {
+    EnsureQtApp();
+    ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
+    NoResponseWindow w;
+    gWarnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(KeepWarning);
+    w.Open("The remote server has not responded for 30 seconds");
+    w.Close();
+    w.Open("again");
+    qInstallMessageHandler(before);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(gWarnings.join("\n").contains("raise()")) << gWarnings.join("\n").toStdString();
+}
