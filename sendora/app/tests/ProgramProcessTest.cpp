@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -253,6 +254,9 @@ TEST_P(CommandLineSendTest, SendsAndEndsWhenItsOutcomeIsWritten) {
 // own, says why, and keeps its words.
 TEST_F(ProgramTest, AFolderAnotherUserMadeFirstGetsNoWords) {
     if (!CanActAsOtherUser()) GTEST_SKIP() << "only root can make a folder as another user; not run as root";
+    // The user's own runtime folder comes before the temporary folder.
+    if (QFileInfo(QStringLiteral("/run/user/%1").arg(::geteuid())).isDir())
+        GTEST_SKIP() << "this user has a runtime folder: the temporary folder is not used";
     env.remove("XDG_RUNTIME_DIR");
     env.insert("TMPDIR", dir.path());
     const QString folder = dir.filePath(QStringLiteral("sendora-%1").arg(::geteuid()));

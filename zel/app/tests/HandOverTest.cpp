@@ -434,6 +434,9 @@ TEST_F(HandOverTest, PathsFromAnotherUserAreNeverTaken) {
 // why, and opens its font itself.
 TEST_F(HandOverTest, AFolderAnotherUserMadeFirstGetsNoPath) {
     if (!CanActAsOtherUser()) GTEST_SKIP() << "only root can make a folder as another user; not run as root";
+    // The user's own runtime folder comes before the temporary folder.
+    if (QFileInfo(QStringLiteral("/run/user/%1").arg(::geteuid())).isDir())
+        GTEST_SKIP() << "this user has a runtime folder: the temporary folder is not used";
     ASSERT_TRUE(QFileInfo::exists(QStringLiteral(PROJECT_BINARY_DIR "/bin/zel")));
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("f.ttf"));
     const QString folder = dir.filePath(QStringLiteral("zel-%1").arg(::geteuid()));
