@@ -82,7 +82,10 @@ protected:
         return p;
     }
 
-    QString DataRoot() const { return dir.filePath("XDG_DATA_HOME/Sendora"); }
+    QString DataRoot() const {
+        if (env.contains("XDG_DATA_HOME")) return env.value("XDG_DATA_HOME") + "/Sendora";
+        return env.value("HOME") + "/.local/share/Sendora";
+    }
 
     QStringList Outbox() const {
         QStringList out;
@@ -571,6 +574,91 @@ TEST_F(ProgramTest, EndSignalsRecordEveryQueuedMessage) {
         EXPECT_TRUE(files[0].contains("Status: \tAborted - Program Closed\r\n")) << files[0].toStdString();
         EXPECT_TRUE(files[0].contains("\r\nnever delivered")) << files[0].toStdString();
     }
+}
+
+// A script's run, as from cron: the environment holds only HOME and PATH
+// (and a temporary folder of the test's own, so that the run meets no other
+// copy of the program), and there is no display.
+class ScriptRunTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        const QString home = dir.filePath("home");
+        ASSERT_TRUE(QDir().mkpath(home));
+        env = QProcessEnvironment();
+        env.insert("HOME", home);
+        env.insert("PATH", "/usr/bin:/bin");
+        env.insert("TMPDIR", dir.path());
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    }
+
+    // Runs "sendora Demo WORDS..." to its end: its exit status and output.
+    std::pair<int, QString> Run(const QStringList& words) {
+        QProcess* app = Start("sendora", QStringList{"Demo"} + words);
+        EXPECT_TRUE(app->waitForFinished(90000)) << "the program ends by itself";
+        EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
+        return {app->exitCode(), QString::fromUtf8(app->readAll())};
+    }
+
+    // centre-sim's events once it has ended.
+    QString SimEvents() {
+        sim->terminate();
+        sim->waitForFinished(3000);
+        return QString::fromUtf8(sim->readAll());
+    }
+};
+
+// An operator centre that takes the number and the text and then says
+// nothing until the line drops: the text arrives once, the run ends with 3
+// and says the message may have been delivered, and nothing dials again.
+TEST_F(ScriptRunTest, OperatorCentreSilentAfterTheTextGetsItOnceAndTheRunEndsWith3) {
+    StartCentre({"--centre", "vodafone", "--silent-after-text", "--drop-after", "15000"});
+    // The demo centre becomes an operator centre, and the entry's centre with it.
+    const sendora::sending::DataPaths paths{DataRoot().toStdString()};
+    sendora::sending::PasswordProtector protector(env.value("HOME").toStdString() + "/.config/Sendora/password.key");
+    auto centres = sendora::sending::LoadProviders(paths, protector);
+    ASSERT_EQ(centres.records.size(), 1u);
+    centres.records[0].name = "Vodafone UK";
+    ASSERT_TRUE(sendora::sending::SaveProviders(paths, centres.records, protector).ok());
+    auto entries = sendora::sending::LoadPhoneDirectory(paths);
+    ASSERT_EQ(entries.records.size(), 1u);
+    entries.records[0].service = "Vodafone UK";
+    ASSERT_TRUE(sendora::sending::SavePhoneDirectory(paths, entries.records).ok());
+
+    const auto [status, output] = Run({"said", "once"});
+    EXPECT_EQ(status, 3) << output.toStdString();
+    EXPECT_TRUE(
+        output.contains("sendora: message #1 may have been delivered: the centre took its text but did not "
+                        "confirm it, so it was not sent again (see the Outbox)\n"))
+        << output.toStdString();
+    EXPECT_FALSE(output.contains("not sent:")) << output.toStdString();
+    const QStringList files = Outbox();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].contains("Status: \tUnconfirmed - Message May Have Been Delivered\r\n"))
+        << files[0].toStdString();
+
+    const QString events = SimEvents();
+    EXPECT_EQ(events.count("DIAL "), 1) << events.toStdString();
+    EXPECT_EQ(events.count("MESSAGE 447700900123 said once"), 1) << events.toStdString();
+}
+
+// A TAP centre that answers the first block with NAK gets it again and
+// takes it: the run ends with 0 and says nothing.
+TEST_F(ScriptRunTest, BlockAnsweredOnceWithNakIsSentAgainAndDelivered) {
+    StartCentre({"--nak-first", "1"});
+    const auto [status, output] = Run({"nak", "once"});
+    EXPECT_EQ(status, 0) << output.toStdString();
+    EXPECT_FALSE(output.contains("sendora:")) << output.toStdString();
+    const QStringList files = Outbox();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].contains("Status: \tMessage Sent Successfully\r\n")) << files[0].toStdString();
+    const auto blocks = Blocks(SentBytes(dir.filePath("transcript.txt")));
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0], blocks[1]) << "the same block again";
+
+    const QString events = SimEvents();
+    EXPECT_EQ(events.count("DIAL "), 1) << events.toStdString();
+    EXPECT_EQ(events.count("MESSAGE "), 1) << events.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
