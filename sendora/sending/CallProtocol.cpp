@@ -127,12 +127,12 @@ bool CallEngine::CommonTests() {
             if (ack < eot && ack < nak) {
                 RecordOutcome(outcome::Sent);
                 RemoveFirstQueued();
-            } else if (nak < eot) {
-                // The centre did not take the block and ended the call: a
-                // third NAK rejects the message, an earlier one leaves it for
-                // the next call.
+            } else {
+                // The centre answered the block by ending the call: it did
+                // not take it, so the message goes in the next call. A NAK
+                // before the end counts: the third in a row rejects it.
                 textSent_ = 0;
-                if (++naks_ >= kNaksBeforeRejection) RecordRejected();
+                if (nak < eot && ++naks_ >= kNaksBeforeRejection) RecordRejected();
             }
         }
         Reset();

@@ -604,8 +604,15 @@ TEST_F(CallEngineTest, TheEndOfARunSaysHowManyMessagesWereNotSent) {
              Queue("Single", "c");
              Send();
              call(centre::kRefused);
-             call("");  // the centre logs off without answering the block
-             call("");
+             for (int i = 0; i < 2; ++i) {
+                 // The line drops before the centre answers the block.
+                 Connect();
+                 Receive("ID=");
+                 Receive(centre::kLogonOk);
+                 engine->OnCallStateChange(CallState::Disconnected);
+                 engine->OnCallStateChange(CallState::Idle);
+                 scheduler.advance(4000);
+             }
              scheduler.advance(4000);
          },
          {"1 queued message was not sent and 2 may have been delivered: the SMSC did not confirm them - see the "
