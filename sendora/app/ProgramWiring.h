@@ -47,7 +47,7 @@ public:
         engine_.SetResponseTimeout(responseTimeout);
     }
     void Shutdown() override {
-        if (CallInProgress()) engine_.Stop();
+        if (CallInProgress()) engine_.EndCall();
     }
     void CountNotSent(int32_t messages) override { engine_.CountNotSent(messages); }
 

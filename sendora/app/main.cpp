@@ -57,9 +57,10 @@ const char* kHelp =
     "     queued (unknown name, no text, too long, no service centre), or an outcome could not be\n"
     "     written to the Outbox (it is then written whole to the error output)\n"
     "  2  started without words and without a display: there is no window to show\n"
-    "  3  the words were handed to the running copy, which did not confirm their outcome in time or\n"
-    "     ended before it: that copy may still send the message, so running the same command again\n"
-    "     could send it twice (see the Outbox)\n";
+    "  3  the message may have been delivered: the centre took its whole text but the call ended\n"
+    "     before the centre confirmed it (it is not sent again), or the words were handed to the\n"
+    "     running copy, which did not confirm their outcome in time or ended before it (that copy may\n"
+    "     still send it); either way running the same command again could send it twice (see the Outbox)\n";
 
 QWidget* ShowSplash() {
     auto* splash = new QLabel;

@@ -82,14 +82,16 @@ void CallEngine::OnSendTimer() {
     } else {
         // The end of a run: it says so only when every message went and
         // every outcome was written.
-        SetStatus(RunEndStatus(notSentInRun_, unwrittenInRun_, lastSaveError_));
+        SetStatus(RunEndStatus(notSentInRun_, unconfirmedInRun_, unwrittenInRun_, lastSaveError_));
         notSentInRun_ = 0;
+        unconfirmedInRun_ = 0;
         unwrittenInRun_ = 0;
         lastSaveError_.clear();
     }
 }
 
-std::string CallEngine::RunEndStatus(int32_t notSent, int32_t unwritten, const std::string& saveError) {
+std::string CallEngine::RunEndStatus(int32_t notSent, int32_t unconfirmed, int32_t unwritten,
+                                     const std::string& saveError) {
     if (unwritten > 0) {
         // The saving error stays in view, and where the outcomes went instead.
         return saveError + " - " +
@@ -97,9 +99,21 @@ std::string CallEngine::RunEndStatus(int32_t notSent, int32_t unwritten, const s
                                : std::to_string(unwritten) + " outcomes were not written") +
                " - see the Telephony Log  ";
     }
+    const auto messages = [](int32_t n) {
+        return std::to_string(n) + (n == 1 ? " queued message" : " queued messages");
+    };
+    if (unconfirmed > 0) {
+        // The centre took the text of these without saying so: they may
+        // have been delivered, and nothing sends them again.
+        const std::string mayHave = " may have been delivered: the SMSC did not confirm ";
+        if (notSent > 0) {
+            return messages(notSent) + (notSent == 1 ? " was" : " were") + " not sent and " +
+                   std::to_string(unconfirmed) + mayHave + (unconfirmed == 1 ? "it" : "them") + " - see the Outbox  ";
+        }
+        return messages(unconfirmed) + mayHave + (unconfirmed == 1 ? "it" : "them") + " - see the Outbox  ";
+    }
     if (notSent <= 0) return "All queued messages have been sent  ";
-    if (notSent == 1) return "1 queued message was not sent - see the Outbox  ";
-    return std::to_string(notSent) + " queued messages were not sent - see the Outbox  ";
+    return messages(notSent) + (notSent == 1 ? " was" : " were") + " not sent - see the Outbox  ";
 }
 
 bool CallEngine::PrepareSendQueue() {
@@ -122,7 +136,11 @@ bool CallEngine::PrepareSendQueue() {
 
 void CallEngine::RemoveFirstQueued() {
     auto& q = queue_.SendQueue();
-    if (!q.empty()) q.erase(q.begin());
+    if (q.empty()) return;
+    // Its outcome is recorded: it is no longer in progress nor awaiting an answer.
+    if (q.front().messageNumber == textSent_) textSent_ = 0;
+    if (q.front().messageNumber == inProgress_) inProgress_ = 0;
+    q.erase(q.begin());
 }
 
 void CallEngine::RecordOutcome(std::string_view status) {
@@ -131,7 +149,11 @@ void CallEngine::RecordOutcome(std::string_view status) {
     const QueuedMessage& m = q.front();
     const int32_t number = m.messageNumber;
     const Result<std::filesystem::path> r = outbox_.SaveToOutbox(status, m, providers_);
-    if (status != outcome::Sent) ++notSentInRun_;
+    if (status == outcome::Unconfirmed) {
+        ++unconfirmedInRun_;
+    } else if (status != outcome::Sent) {
+        ++notSentInRun_;
+    }
     if (!r.ok()) {
         // The text is not lost with its file: the log keeps the outcome whole.
         const std::string what = "Message #" + std::to_string(number) + " (" + std::string(status) + ")";
@@ -146,19 +168,18 @@ void CallEngine::RecordOutcome(std::string_view status) {
 
 void CallEngine::AbortForDevice(const std::string& problem) {
     SetStatus("Modem Not Available - " + problem + "  ");
-    RecordOutcome(outcome::ModemNotAvailable(problem));
-    RemoveFirstQueued();
+    // A message whose text already went may have been delivered: the
+    // hang-up records that instead.
+    const auto& q = queue_.SendQueue();
+    if (q.empty() || q.front().messageNumber != textSent_) {
+        RecordOutcome(outcome::ModemNotAvailable(problem));
+        RemoveFirstQueued();
+    }
     HangUp();
 }
 
 void CallEngine::DialServiceCentre() {
     ++generation_;
-    stoppedAttempt_ = false;
-    if (userStopped_) {
-        dialCount_ = maxDialAttempts_;
-        userStopped_ = false;
-        stoppedAttempt_ = true;
-    }
     view_.SetSendingControls(true);
 
     auto& q = queue_.SendQueue();
@@ -167,6 +188,7 @@ void CallEngine::DialServiceCentre() {
         return;
     }
     QueuedMessage& m = q.front();
+    inProgress_ = m.messageNumber;
     const std::string lower = LowerAscii(m.centreName);
     mode_ = lower.find("orange") != std::string::npos     ? Mode::Orange
             : lower.find("vodafone") != std::string::npos ? Mode::Vodafone
@@ -208,9 +230,7 @@ void CallEngine::DialServiceCentre() {
     if (dialCount_ > maxDialAttempts_ - 1) {
         // The attempts ran out: the outcome tells why the last one failed
         // when the modem itself never answered.
-        const char* why = stoppedAttempt_ ? outcome::UserStopped
-                          : modemSilent_  ? outcome::ModemNotResponding
-                                          : outcome::MaxDialAttempts;
+        const char* why = modemSilent_ ? outcome::ModemNotResponding : outcome::MaxDialAttempts;
         SetStatus("Message #" + std::to_string(n) + " " + why + "  ");
         RecordOutcome(why);
         RemoveFirstQueued();
@@ -332,6 +352,16 @@ void CallEngine::OnCallStateChange(sendora::platform::CallState state,
 }
 
 void CallEngine::HangUp() {
+    auto& q = queue_.SendQueue();
+    if (textSent_ != 0 && !q.empty() && q.front().messageNumber == textSent_) {
+        // The centre has the whole text but never answered: calling again
+        // could deliver it twice, so the outcome says what is known.
+        SetStatus("Message #" + std::to_string(textSent_) + " Not Confirmed - It May Have Been Delivered  ");
+        RecordOutcome(outcome::Unconfirmed);
+        RemoveFirstQueued();
+    }
+    textSent_ = 0;
+    inProgress_ = 0;
     ++generation_;
     safetyTimer_->Disable();
     crPromptTimer_->Disable();
@@ -374,18 +404,29 @@ void CallEngine::HangUp() {
 }
 
 void CallEngine::Stop() {
+    const auto& q = queue_.SendQueue();
+    if (inProgress_ != 0 && inProgress_ != textSent_ && !q.empty() && q.front().messageNumber == inProgress_) {
+        SetStatus("Message #" + std::to_string(inProgress_) + " " + outcome::UserStopped + "  ");
+        RecordOutcome(outcome::UserStopped);
+        RemoveFirstQueued();
+    }
+    EndCall();
+}
+
+void CallEngine::EndCall() {
     if (lineInUse_) {
         lineInUse_ = false;
         busyWait_->Disable();
     }
     HangUp();
-    userStopped_ = true;
 }
 
 void CallEngine::OnSafetyTimer() {
     ++safetyTicks_;
     if (safetyTicks_ <= 2) return;
-    if (!queue_.SendQueue().empty()) RecordOutcome(outcome::TimedOut);
+    // A message whose text went out gets its outcome from the hang-up.
+    const auto& q = queue_.SendQueue();
+    if (!q.empty() && q.front().messageNumber != textSent_) RecordOutcome(outcome::TimedOut);
     SetStatus("Timed Out  ");
     onLine_ = true;
     HangUp();
@@ -470,15 +511,16 @@ void CallEngine::OnReceiveTimer() {
     }
 }
 
-void CallEngine::SendToModem(const std::string& text, const std::string& shown) {
+bool CallEngine::SendToModem(const std::string& text, const std::string& shown) {
     // Nothing reaches a port that is closed (a step left over from a call that ended).
-    if (!portOpen_) return;
+    if (!portOpen_) return false;
     line_.Transmit(text);
     sentMonitor_ += shown;
     receivedMonitor_.append(shown.size(), '.');
     ShowMonitors();
     responseSeconds_ = 0;
     SetStatus("Waiting for acknowledgement  ");
+    return true;
 }
 
 void CallEngine::WaitThen(int seconds, std::function<void()> step) {

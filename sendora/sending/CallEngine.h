@@ -131,15 +131,22 @@ public:
 
     // Arms the 4-second send timer (Send, command line).
     void StartSendTimer();
-    // The Stop command: ends the call or the busy-line wait; the stopped
-    // message is aborted at the dialler's next start.
+    // The Stop command: the message being dialled or sent is aborted at once
+    // (one whose whole text already went gets the unconfirmed outcome
+    // instead, see HangUp), and the call or the busy-line wait ends. The
+    // other messages go on in the next call.
     void Stop();
+    // Ends the call or the busy-line wait without an outcome for the message
+    // in progress (the program is closing and records what is left itself).
+    void EndCall();
     // The call's state changed (Connected, Disconnected, Idle; others are
     // ignored). Disconnected comes with the modem's fault that ended the
     // call, if any: a device that failed, or a modem that never answered.
     void OnCallStateChange(sendora::platform::CallState state,
                            const std::optional<sendora::platform::LineFault>& fault = std::nullopt);
     // Ends the call and (outside a busy-line wait) re-arms the send cycle.
+    // A message whose whole text went to the centre in this call without an
+    // answer is recorded as unconfirmed and not sent again.
     void HangUp();
     // The No Response question's answer.
     void NoResponseAnswered(NoResponseAnswer answer);
@@ -190,16 +197,19 @@ private:
     // aborted with the device and the reason, and the call ends.
     void AbortForDevice(const std::string& problem);
     // The status at the end of a run in which notSent messages got an
-    // outcome other than sent and unwritten outcomes could not be written
-    // (the last saving error being saveError).
-    static std::string RunEndStatus(int32_t notSent, int32_t unwritten, const std::string& saveError);
+    // outcome other than sent, unconfirmed ones may have been delivered and
+    // unwritten outcomes could not be written (the last saving error being
+    // saveError).
+    static std::string RunEndStatus(int32_t notSent, int32_t unconfirmed, int32_t unwritten,
+                                    const std::string& saveError);
 
     // Port.
     void OpenModemPort();
     void CloseModemPort();
     void OnReceiveTimer();
-    void SendToModem(const std::string& text, const std::string& shown);
-    void SendToModem(const std::string& text) { SendToModem(text, text); }
+    // False when nothing was sent (the port is closed).
+    bool SendToModem(const std::string& text, const std::string& shown);
+    bool SendToModem(const std::string& text) { return SendToModem(text, text); }
     void WaitThen(int seconds, std::function<void()> step);
     void ShowMonitors();
 
@@ -218,6 +228,8 @@ private:
     bool AwaitingAnswer() const;
     void SendLogon();
     void SendPageBlock();
+    // Sends the block of message 1 (again after a NAK: again is true).
+    void TransmitBlock(bool again);
     void MoreInCallDecision(int32_t& counter);
     void OnTapAck();
     void OnTapNak();
@@ -257,8 +269,12 @@ private:
     bool portOpen_ = false;
     bool callDropped_ = false;  // DropCall was called for the current call
     bool callPlaced_ = false;   // a call exists that this engine has not dropped yet
-    bool userStopped_ = false;
-    bool stoppedAttempt_ = false;
+    // The message the engine works on: dialled for, or being sent in the
+    // call; 0 when none is (between two messages, or between calls).
+    int32_t inProgress_ = 0;
+    // The message whose whole text went to the centre in this call and has
+    // no answer yet; 0 when none has.
+    int32_t textSent_ = 0;
     // The last attempt for the message being dialled ended because the
     // modem never answered a command.
     bool modemSilent_ = false;
@@ -270,9 +286,10 @@ private:
     int32_t lastDialledNumber_ = 0;
     int32_t dialCount_ = 0;
     int32_t safetyTicks_ = 0;
-    int32_t notSentInRun_ = 0;    // outcomes other than sent since the last end of a run
-    int32_t unwrittenInRun_ = 0;  // outcomes of this run that could not be written
-    std::string lastSaveError_;   // the last " Saving to Outbox " error of this run
+    int32_t notSentInRun_ = 0;      // outcomes other than sent since the last end of a run
+    int32_t unconfirmedInRun_ = 0;  // unconfirmed outcomes since the last end of a run
+    int32_t unwrittenInRun_ = 0;    // outcomes of this run that could not be written
+    std::string lastSaveError_;     // the last " Saving to Outbox " error of this run
     uint64_t generation_ = 0;
 
     // Port.
@@ -287,8 +304,9 @@ private:
     std::string expectedPrompt_;
     std::string receivedText_;
     bool moreInCall_ = false;
-    int32_t lastSentNumber_ = 0;
-    int32_t sendTries_ = 0;
+    // NAKs in a row for the block of the message being sent: a block is
+    // sent again after a NAK, and the third NAK rejects the message.
+    int32_t naks_ = 0;
     int32_t blocksInCall_ = 0;
     int32_t dialogueMessagesInCall_ = 0;
 

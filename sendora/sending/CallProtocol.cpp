@@ -20,6 +20,9 @@ const std::string kCr(1, tap::CR);
 // Received text kept while waiting for a prompt; far longer than any prompt.
 constexpr size_t kHeldText = 4000;
 
+// A NAK asks for the block again; the third NAK in a row rejects the message.
+constexpr int32_t kNaksBeforeRejection = 3;
+
 }  // namespace
 
 void CallEngine::ProcessReceived(const std::string& received) {
@@ -124,8 +127,12 @@ bool CallEngine::CommonTests() {
             if (ack < eot && ack < nak) {
                 RecordOutcome(outcome::Sent);
                 RemoveFirstQueued();
-            } else if (nak < eot) {
-                RecordRejected();
+            } else {
+                // The centre answered the block by ending the call: it did
+                // not take it, so the message goes in the next call. A NAK
+                // before the end counts: the third in a row rejects it.
+                textSent_ = 0;
+                if (nak < eot && ++naks_ >= kNaksBeforeRejection) RecordRejected();
             }
         }
         Reset();
@@ -199,15 +206,17 @@ void CallEngine::ActOnPrompt(const std::string& prompt) {
     } else if (orange && prompt == "to send") {
         SetStatus("Sending Message Text  ");
         WaitThen(2, [this] {
-            if (queue_.SendQueue().empty()) return;
-            SendToModem(Utf8ToCp1252(queue_.SendQueue().front().text) + kCr);
+            const auto& q = queue_.SendQueue();
+            if (q.empty()) return;
+            if (SendToModem(Utf8ToCp1252(q.front().text) + kCr)) textSent_ = q.front().messageNumber;
             expectedPrompt_ = "accepted";
         });
     } else if (!orange && prompt == "TELENOTE") {
         WaitThen(1, [this] {
-            if (queue_.SendQueue().empty()) return;
+            const auto& q = queue_.SendQueue();
+            if (q.empty()) return;
             SetStatus("Sending Message Text  ");
-            SendToModem(Utf8ToCp1252(queue_.SendQueue().front().text) + kCr);
+            if (SendToModem(Utf8ToCp1252(q.front().text) + kCr)) textSent_ = q.front().messageNumber;
             expectedPrompt_ = "ACCEPTED";
         });
     } else if (prompt == (orange ? "accepted" : "ACCEPTED")) {
@@ -249,27 +258,24 @@ void CallEngine::SendPageBlock() {
         LogOff();
         return;
     }
+    // A message's block goes out once per call: a call that ends before the
+    // centre answers it leaves the message unconfirmed (see HangUp).
+    inProgress_ = q.front().messageNumber;
+    naks_ = 0;
+    moreInCall_ = false;
+    MoreInCallDecision(blocksInCall_);
+    TransmitBlock(false);
+}
+
+void CallEngine::TransmitBlock(bool again) {
+    const auto& q = queue_.SendQueue();
+    if (q.empty()) return;
     const QueuedMessage& m = q.front();
     const std::string n = std::to_string(m.messageNumber);
-    if (m.messageNumber == lastSentNumber_) {
-        ++sendTries_;
-    } else {
-        lastSentNumber_ = m.messageNumber;
-        sendTries_ = 0;
-    }
-    if (sendTries_ > maxDialAttempts_ - 1) {
-        SetStatus("Message # " + n + " Aborted - Maximum Dial Attempts Exceeded  ");
-        RecordOutcome(outcome::MaxDialAttempts);
-        RemoveFirstQueued();
-        sendTries_ = 0;
-        HangUp();
-        return;
-    }
-    moreInCall_ = false;
-    SetStatus(sendTries_ == 0 ? "Sending Message #" + n + "  " : "Failed - Re-Sending Message #" + n + "  ");
-    MoreInCallDecision(blocksInCall_);
+    SetStatus(again ? "Failed - Re-Sending Message #" + n + "  " : "Sending Message #" + n + "  ");
     view_.ShowMessage(m);
-    SendToModem(tap::BuildTapBlock(tap::BlockFields(tap::PagerId(m), Utf8ToCp1252(m.text))));
+    if (SendToModem(tap::BuildTapBlock(tap::BlockFields(tap::PagerId(m), Utf8ToCp1252(m.text)))))
+        textSent_ = m.messageNumber;
 }
 
 void CallEngine::OnTapAck() {
@@ -284,6 +290,17 @@ void CallEngine::OnTapAck() {
 }
 
 void CallEngine::OnTapNak() {
+    // The centre did not take the block (a transmission error): the same
+    // block goes again, and only the third NAK in a row rejects it.
+    textSent_ = 0;
+    if (++naks_ < kNaksBeforeRejection) {
+        WaitThen(2, [this] {
+            if (!queue_.SendQueue().empty() && queue_.SendQueue().front().messageNumber == inProgress_)
+                TransmitBlock(true);
+        });
+        return;
+    }
+    naks_ = 0;
     RecordRejected();
     if (moreInCall_) {
         WaitThen(2, [this] { SendPageBlock(); });
@@ -303,6 +320,7 @@ void CallEngine::RecipientStep() {
     }
     moreInCall_ = false;
     MoreInCallDecision(dialogueMessagesInCall_);
+    inProgress_ = q.front().messageNumber;
     view_.ShowMessage(q.front());
     SetStatus("Sending Mobile Number  ");
     WaitThen(2, [this] {

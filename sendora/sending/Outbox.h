@@ -93,6 +93,9 @@ inline constexpr const char* MaxDialAttempts = "Aborted - Maximum Dial Attempts 
 inline constexpr const char* UserStopped = "Aborted - User Pressed Stop";
 inline constexpr const char* LineFailed = "Aborted - Unable to Open Line, Re-Starting Tapi";
 inline constexpr const char* TimedOut = "Message Sending Timed Out";
+// The whole text went to the centre and the call ended before the centre
+// answered it: the message may have been delivered, and is not sent again.
+inline constexpr const char* Unconfirmed = "Unconfirmed - Message May Have Been Delivered";
 inline constexpr const char* CentreNotFound = "SMSC Details not Found";
 // The program was closed with the message still queued.
 inline constexpr const char* ProgramClosed = "Aborted - Program Closed";

@@ -156,6 +156,11 @@ CentreReply TapCentre::handleBlock(const std::string& block) {
     if (cr1 == std::string::npos || fields.back() != CR || fields.size() < cr1 + 2) return {Nak(), false, {}};
     Message m{fields.substr(0, cr1), fields.substr(cr1 + 1, fields.size() - cr1 - 2)};
     if (m.pagerId.empty() || m.text.find(CR) != std::string::npos) return {Nak(), false, {}};
+    if (naksGiven_ < options_.nakFirst) {
+        // A transmission error as the centre saw it: the caller may send the block again.
+        ++naksGiven_;
+        return {Nak(), false, {}};
+    }
     if (options_.maxPerCall != 0 && blocksThisCall_ >= options_.maxPerCall) {
         return {"113 Too many messages" + std::string(1, CR) + Disconnect(), true, {}};
     }
@@ -163,6 +168,7 @@ CentreReply TapCentre::handleBlock(const std::string& block) {
     if (options_.rejectIds.count(m.pagerId) != 0)
         return {"212 Unknown pager" + std::string(1, CR) + Abandon(), false, {}};
     accepted_.push_back(std::move(m));
+    if (options_.silentAfterText) return {};
     return {"211 Page sent" + std::string(1, CR) + Ack(), false, {}};
 }
 
@@ -173,6 +179,7 @@ std::string OperatorCentre::onConnect() {
 
 CentreReply OperatorCentre::onData(std::string_view bytes) {
     CentreReply reply;
+    if (silent_) return reply;
     for (char c : bytes) {
         if (op_ == Operator::Orange && step_ == Step::Menu) {
             if (c == 's' || c == 'S') {
@@ -202,6 +209,10 @@ CentreReply OperatorCentre::onData(std::string_view bytes) {
             step_ = Step::Text;
         } else if (step_ == Step::Text) {
             accepted_.push_back({number_, line});
+            if (silentAfterText_) {
+                silent_ = true;
+                return reply;
+            }
             if (op_ == Operator::Orange) {
                 reply.bytes += "\r\nMessage accepted\r\nSend a message (s) or quit (q)? ";
                 step_ = Step::Menu;

@@ -55,6 +55,8 @@ struct TapOptions {
     int logonAttempts = 3;            // wrong passwords before the centre disconnects
     bool idOnConnect = false;         // say "ID=" at once instead of waiting for a CR
     std::string refusal;              // non-empty: a wrong password gets this text, CR, and the disconnect
+    int nakFirst = 0;                 // the first this many good blocks of a call are answered with NAK
+    bool silentAfterText = false;     // a good block is taken (a MESSAGE event) and answered with nothing
 };
 
 // A TAP 1.8 centre: "ID=" for each CR, ESC PG1 logon, go-ahead ESC [p, one
@@ -74,21 +76,26 @@ private:
     State state_ = State::AwaitId;
     std::string buffer_;
     int badLogons_ = 0;
+    int naksGiven_ = 0;
     std::size_t blocksThisCall_ = 0;
 };
 
 enum class Operator { Orange, Vodafone };
 
 // The operators' text dialogues: a prompt, the caller's answer and CR, and so on.
+// With silentAfterText, the text line is taken (a MESSAGE event) and nothing
+// more is said: no acceptance, no next prompt.
 class OperatorCentre final : public Centre {
 public:
-    explicit OperatorCentre(Operator op) : op_(op) {}
+    explicit OperatorCentre(Operator op, bool silentAfterText = false) : op_(op), silentAfterText_(silentAfterText) {}
     std::string onConnect() override;
     CentreReply onData(std::string_view bytes) override;
 
 private:
     enum class Step { Menu, Number, Text };
     Operator op_;
+    bool silentAfterText_;
+    bool silent_ = false;
     Step step_ = Step::Menu;
     std::string line_;
     std::string number_;

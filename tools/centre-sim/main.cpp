@@ -41,6 +41,8 @@ const char* kUsage =
     "                       (default 3; 1: the first wrong logon is answered with the disconnect)\n"
     "  --max-per-call N     TAP messages accepted per call before the centre disconnects\n"
     "  --reject ID          TAP pages for this pager id are refused (may repeat)\n"
+    "  --nak-first N        the first N well-formed TAP blocks of each call are answered with NAK\n"
+    "  --silent-after-text  the centre takes a message's text (a MESSAGE event) and then says nothing more\n"
     "  --id-on-connect      the TAP centre says \"ID=\" as soon as the call connects\n"
     "  --banner TEXT        sent in the same write as the CONNECT result (escapes \\r \\n \\e \\xHH)\n"
     "  --connect-text TEXT  the connect result (default \"CONNECT 9600\")\n"
@@ -199,6 +201,16 @@ constexpr SimOption kOptions[] = {
     {"--reject", ValueKind::Text,
      [](SimSettings& s, const std::string& t, long) {
          s.tap.rejectIds.insert(t);
+         return true;
+     }},
+    {"--nak-first", ValueKind::Number,
+     [](SimSettings& s, const std::string&, long n) {
+         s.tap.nakFirst = static_cast<int>(n);
+         return true;
+     }},
+    {"--silent-after-text", ValueKind::None,
+     [](SimSettings& s, const std::string&, long) {
+         s.tap.silentAfterText = true;
          return true;
      }},
     {"--id-on-connect", ValueKind::None,
@@ -367,8 +379,9 @@ void Event(const std::string& e) {
 // The centre behind each call, of the kind the options name.
 Modem::CentreFactory CentreMaker(const SimSettings& settings) {
     return [&settings]() -> std::unique_ptr<Centre> {
-        if (settings.centreKind == "orange") return std::make_unique<OperatorCentre>(Operator::Orange);
-        if (settings.centreKind == "vodafone") return std::make_unique<OperatorCentre>(Operator::Vodafone);
+        const bool silent = settings.tap.silentAfterText;
+        if (settings.centreKind == "orange") return std::make_unique<OperatorCentre>(Operator::Orange, silent);
+        if (settings.centreKind == "vodafone") return std::make_unique<OperatorCentre>(Operator::Vodafone, silent);
         if (settings.centreKind == "none") return std::make_unique<SilentCentre>();
         return std::make_unique<TapCentre>(settings.tap);
     };

@@ -144,12 +144,18 @@ std::vector<CommandLineExit::Final> CommandLineExit::Settle(const std::vector<Qu
         f.followed = it->followed;
         f.unwritten = it->unwritten;
         const std::string message = "sendora: message #" + std::to_string(it->messageNumber);
+        const bool unconfirmed = it->hasOutcome && it->status == outcome::Unconfirmed;
         if (!it->hasOutcome)
             f.notSent = message + " was taken out of the queue before it was sent\n";
+        else if (unconfirmed)
+            f.notSent = message +
+                        " may have been delivered: the centre took its text but did not confirm it, so it was not "
+                        "sent again (see the Outbox)\n";
         else if (it->status != outcome::Sent)
             f.notSent = message + " was not sent: " + it->status + "\n";
-        f.exitStatus = f.notSent.empty() && it->written ? 0 : 1;
-        if (f.exitStatus != 0) failed_ = true;
+        f.exitStatus = unconfirmed ? 3 : f.notSent.empty() && it->written ? 0 : 1;
+        if (unconfirmed) unconfirmed_ = true;
+        if (f.exitStatus == 1 || !it->written) failed_ = true;
         out.push_back(std::move(f));
         it = open_.erase(it);
     }

@@ -43,9 +43,11 @@ std::optional<CommandLineMessage> ParseCommandLine(std::string_view commandLine,
 // closing. Not armed (started without words): never.
 //
 // It also keeps what the run's exit status tells: 0 when every message of the
-// run was sent and every outcome written, 1 otherwise. Only a final outcome
-// counts: one written while its message stays queued (the call timed out and
-// the message is dialled again) is followed by another.
+// run was sent and every outcome written; 3 when a message may have been
+// delivered without the centre confirming it (running the command again
+// could deliver it twice); 1 otherwise. Only a final outcome counts: one
+// written while its message stays queued (the call timed out and the message
+// is dialled again) is followed by another.
 class CommandLineExit {
 public:
     // The run was started with words (their message queued or not).
@@ -76,16 +78,20 @@ public:
         bool followed = false;  // someone waits for it (see Follow)
         int exitStatus = 0;     // what a run of its own would end with
         std::string unwritten;  // the outcomes of it that could not be written, as Outcome said them
-        std::string notSent;    // the line that says it was not sent; empty when it was
+        // The line that says it was not sent, or that it may have been
+        // delivered unconfirmed; empty when it was sent.
+        std::string notSent;
     };
     // Every message with an outcome, or followed, that is in neither queue
     // any more; each is given once. In a command-line run a final outcome
-    // other than sent fails the run.
+    // other than sent fails the run (an unconfirmed one with status 3).
     std::vector<Final> Settle(const std::vector<sending::QueuedMessage>& pending,
                               const std::vector<sending::QueuedMessage>& sendQueue);
 
     // The program's exit status once it ends.
-    int ExitStatus() const { return armed_ && failed_ ? 1 : 0; }
+    // A message that may have been delivered decides it: a run that is
+    // repeated after any other failure could deliver that one twice.
+    int ExitStatus() const { return !armed_ ? 0 : unconfirmed_ ? 3 : failed_ ? 1 : 0; }
 
 private:
     struct Open {
@@ -100,6 +106,7 @@ private:
 
     bool armed_ = false;
     bool failed_ = false;
+    bool unconfirmed_ = false;
     std::vector<Open> open_;
 };
 

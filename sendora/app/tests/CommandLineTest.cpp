@@ -127,7 +127,8 @@ TEST(CommandLineExit, EndsOnlyOnceEveryQueuedMessageHasItsOutcomeAndNoCallRuns) 
 
 // A command-line run fails (exit status 1) when a message was not sent or an
 // outcome could not be written; the error output names what was not sent and
-// carries every outcome that was not written, whole.
+// carries every outcome that was not written, whole. A message that may have
+// been delivered unconfirmed ends it with 3, and the error output says so.
 TEST(CommandLineExit, ExitStatusAndErrorOutputFollowTheOutcomes) {
     const std::string text = "Date: \tx\r\nStatus: \tMessage Sent Successfully\r\n\r\nMessage: \r\n\r\nhi\r\n";
     const std::string unwritten =
@@ -140,16 +141,23 @@ TEST(CommandLineExit, ExitStatusAndErrorOutputFollowTheOutcomes) {
         bool written;
         std::string saidAtOnce;
         std::string notSent;
+        int finalStatus;  // what a run of its own would end with
         int exitStatus;
     };
+    const std::string mayHave =
+        "sendora: message #3 may have been delivered: the centre took its text but did not confirm it, so it was "
+        "not sent again (see the Outbox)\n";
     const Case cases[] = {
-        {"sent and written", true, "Message Sent Successfully", true, "", "", 0},
+        {"sent and written", true, "Message Sent Successfully", true, "", "", 0, 0},
         {"not sent", true, "Message Rejected By SMSC", true, "",
-         "sendora: message #3 was not sent: Message Rejected By SMSC\n", 1},
-        {"sent, not written", true, "Message Sent Successfully", false, unwritten, "", 1},
-        {"not written in a run without a command line", false, "Message Sent Successfully", false, unwritten, "", 0},
+         "sendora: message #3 was not sent: Message Rejected By SMSC\n", 1, 1},
+        {"sent, not written", true, "Message Sent Successfully", false, unwritten, "", 1, 1},
+        {"not written in a run without a command line", false, "Message Sent Successfully", false, unwritten, "", 1, 0},
         {"not sent in a run without a command line", false, "Message Rejected By SMSC", true, "",
-         "sendora: message #3 was not sent: Message Rejected By SMSC\n", 0},
+         "sendora: message #3 was not sent: Message Rejected By SMSC\n", 1, 0},
+        {"unconfirmed", true, "Unconfirmed - Message May Have Been Delivered", true, "", mayHave, 3, 3},
+        {"unconfirmed in a run without a command line", false, "Unconfirmed - Message May Have Been Delivered", true,
+         "", mayHave, 3, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,7 +171,7 @@ TEST(CommandLineExit, ExitStatusAndErrorOutputFollowTheOutcomes) {
         EXPECT_EQ(finals[0].messageNumber, 3);
         EXPECT_EQ(finals[0].notSent, c.notSent);
         EXPECT_EQ(finals[0].unwritten, c.saidAtOnce);
-        EXPECT_EQ(finals[0].exitStatus, c.written && c.notSent.empty() ? 0 : 1);
+        EXPECT_EQ(finals[0].exitStatus, c.finalStatus);
         EXPECT_EQ(e.ExitStatus(), c.exitStatus);
         EXPECT_TRUE(e.Settle({}, {}).empty()) << "each message is settled once";
     }
@@ -175,6 +183,22 @@ TEST(CommandLineExit, ExitStatusAndErrorOutputFollowTheOutcomes) {
     e.Outcome(2, "Message Sent Successfully", text, true, "");
     e.Settle({}, {});
     EXPECT_EQ(e.ExitStatus(), 1);
+
+    // A message that may have been delivered outweighs one that failed: a
+    // script that runs the command again could deliver it twice.
+    for (const bool unconfirmedFirst : {true, false}) {
+        CommandLineExit both;
+        both.Arm();
+        const char* first =
+            unconfirmedFirst ? "Unconfirmed - Message May Have Been Delivered" : "Message Rejected By SMSC";
+        const char* second =
+            unconfirmedFirst ? "Message Rejected By SMSC" : "Unconfirmed - Message May Have Been Delivered";
+        both.Outcome(1, first, text, true, "");
+        both.Settle({}, {});
+        both.Outcome(2, second, text, true, "");
+        both.Settle({}, {});
+        EXPECT_EQ(both.ExitStatus(), 3);
+    }
 }
 
 // An outcome written while its message stays queued (the safety timer ended
@@ -192,6 +216,9 @@ TEST(CommandLineExit, OnlyTheOutcomeWithWhichAMessageLeavesTheQueueCounts) {
         {"delivered on the next call", "Message Sent Successfully", 0, ""},
         {"given up after the next call", "Aborted - Maximum Dial Attempts Exceeded", 1,
          "sendora: message #1 was not sent: Aborted - Maximum Dial Attempts Exceeded\n"},
+        {"its text unconfirmed in the next call", "Unconfirmed - Message May Have Been Delivered", 3,
+         "sendora: message #1 may have been delivered: the centre took its text but did not confirm it, so it was "
+         "not sent again (see the Outbox)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -85,7 +85,10 @@ protected:
         return p;
     }
 
-    QString DataRoot() const { return dir.filePath("XDG_DATA_HOME/Sendora"); }
+    QString DataRoot() const {
+        if (env.contains("XDG_DATA_HOME")) return env.value("XDG_DATA_HOME") + "/Sendora";
+        return env.value("HOME") + "/.local/share/Sendora";
+    }
 
     QStringList Outbox() const {
         QStringList out;
@@ -592,6 +595,8 @@ protected:
         env.insert("HOME", Home());
         env.insert("PATH", "/usr/bin:/bin");
         env.insert("TMPDIR", Tmp());
+        // The program's own leak report is not what these cases judge.
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
     }
 
     QString Home() const { return dir.filePath("home"); }
@@ -618,10 +623,12 @@ protected:
     // Runs sendora with words to its end: its exit status and all it printed.
     std::pair<int, QString> Run(const QStringList& words) {
         QProcess* app = Start("sendora", words);
-        EXPECT_TRUE(app->waitForFinished(60000)) << "the program ends by itself";
+        EXPECT_TRUE(app->waitForFinished(90000)) << "the program ends by itself";
+        EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
         return {app->exitCode(), QString::fromUtf8(app->readAll())};
     }
 
+    // centre-sim's events once it has ended.
     QString SimEvents() {
         sim->terminate();
         sim->waitForFinished(3000);
@@ -738,6 +745,54 @@ TEST_F(ProgramTest, NameWithABlankSurvivesTheHandOver) {
     first->terminate();
     ASSERT_TRUE(first->waitForFinished(10000));
     EXPECT_FALSE(first->readAll().contains("raise()"));
+}
+
+// An operator centre that takes the number and the text and then says
+// nothing until the line drops: the text arrives once, the run ends with 3
+// and says the message may have been delivered, and nothing dials again.
+TEST_F(CronRunTest, OperatorCentreSilentAfterTheTextGetsItOnceAndTheRunEndsWith3) {
+    StartCentre({"--centre", "vodafone", "--silent-after-text", "--drop-after", "15000"});
+    // The demo centre becomes an operator centre, and the entry's centre with it.
+    ChangeCentre([](sendora::sending::ProviderRecord& c) { c.name = "Vodafone UK"; });
+    auto entries = sendora::sending::LoadPhoneDirectory(Paths());
+    ASSERT_EQ(entries.records.size(), 1u);
+    entries.records[0].service = "Vodafone UK";
+    ASSERT_TRUE(sendora::sending::SavePhoneDirectory(Paths(), entries.records).ok());
+
+    const auto [status, output] = Run({"Demo", "said", "once"});
+    EXPECT_EQ(status, 3) << output.toStdString();
+    EXPECT_TRUE(
+        output.contains("sendora: message #1 may have been delivered: the centre took its text but did not "
+                        "confirm it, so it was not sent again (see the Outbox)\n"))
+        << output.toStdString();
+    EXPECT_FALSE(output.contains("not sent:")) << output.toStdString();
+    const QStringList files = Outbox();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].contains("Status: \tUnconfirmed - Message May Have Been Delivered\r\n"))
+        << files[0].toStdString();
+
+    const QString events = SimEvents();
+    EXPECT_EQ(events.count("DIAL "), 1) << events.toStdString();
+    EXPECT_EQ(events.count("MESSAGE 447700900123 said once"), 1) << events.toStdString();
+}
+
+// A TAP centre that answers the first block with NAK gets it again and
+// takes it: the run ends with 0 and says nothing.
+TEST_F(CronRunTest, BlockAnsweredOnceWithNakIsSentAgainAndDelivered) {
+    StartCentre({"--nak-first", "1"});
+    const auto [status, output] = Run({"Demo", "nak", "once"});
+    EXPECT_EQ(status, 0) << output.toStdString();
+    EXPECT_FALSE(output.contains("sendora:")) << output.toStdString();
+    const QStringList files = Outbox();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].contains("Status: \tMessage Sent Successfully\r\n")) << files[0].toStdString();
+    const auto blocks = Blocks(SentBytes(dir.filePath("transcript.txt")));
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0], blocks[1]) << "the same block again";
+
+    const QString events = SimEvents();
+    EXPECT_EQ(events.count("DIAL "), 1) << events.toStdString();
+    EXPECT_EQ(events.count("MESSAGE "), 1) << events.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -160,5 +160,6 @@ namespace centre {
 inline const std::string kLogonOk = std::string("110 1.8\r\x06\r\x1b[p\r");
 inline const std::string kAck = std::string("211 Page sent\r\x06\r");
 inline const std::string kNak = std::string("\x15\r");
+inline const std::string kRefused = std::string("212 Unknown pager\r\x1e\r");
 inline const std::string kBye = std::string("115 Thank you\r\x1b\x04\r");
 }  // namespace centre

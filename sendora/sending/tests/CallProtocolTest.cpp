@@ -73,24 +73,75 @@ const Scenario kScenarios[] = {
      {"All queued messages have been sent  "},
      "",
      false},
-    {"NAK CR to the last block rejects it and logs off",
+    {"NAK CR asks for the same block again, and its ACK delivers it",
      {{"Cellnet UK", "hello"}},
-     {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<" + centre::kNak, "+2000"},
-     kLogon + kHello + "\x04\r",
-     {"Message Rejected By SMSC:hello"},
+     {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<" + centre::kNak, "+1999", "+1", "<" + centre::kAck,
+      "+2000"},
+     kLogon + kHello + kHello + "\x04\r",
+     {"Message Sent Successfully:hello"},
      {},
-     {"Message Rejected By SMSC"},
+     {"Failed - Re-Sending Message #1  ", "Message Sent Successfully  "},
      "\x04",
      true},
-    {"NAK CR with another message waiting goes on with the next block",
+    {"the third NAK CR in a row to the last block rejects it and logs off",
+     {{"Cellnet UK", "hello"}},
+     {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<" + centre::kNak, "+2000", "<" + centre::kNak, "+2000",
+      "<" + centre::kNak, "+2000"},
+     kLogon + kHello + kHello + kHello + "\x04\r",
+     {"Message Rejected By SMSC:hello"},
+     {},
+     {"Failed - Re-Sending Message #1  ", "Message Rejected By SMSC"},
+     "\x04",
+     true},
+    {"the third NAK CR with another message waiting goes on with the next block",
      {{"Cellnet UK", "one"}, {"Cellnet UK", "two"}},
-     {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<" + centre::kNak, "+2000"},
-     kLogon + kOne + kTwo,
+     {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<" + centre::kNak, "+2000", "<" + centre::kNak, "+2000",
+      "<" + centre::kNak, "+2000"},
+     kLogon + kOne + kOne + kOne + kTwo,
      {"Message Rejected By SMSC:one"},
      {2},
      {"Sending Message #2  "},
      "\x06",
      true},
+    {"each message's block gets its own three tries",
+     {{"Cellnet UK", "one"}, {"Cellnet UK", "two"}},
+     {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<" + centre::kNak, "+2000", "<" + centre::kNak, "+2000",
+      "<" + centre::kAck, "+2000", "<" + centre::kNak, "+2000", "<" + centre::kNak, "+2000", "<" + centre::kAck,
+      "+2000"},
+     kLogon + kOne + kOne + kOne + kTwo + kTwo + kTwo + "\x04\r",
+     {"Message Sent Successfully:one", "Message Sent Successfully:two"},
+     {},
+     {"Failed - Re-Sending Message #2  "},
+     "\x04",
+     true},
+    {"NAK CR that comes with the centre's disconnect leaves the message for the next call",
+     {{"Cellnet UK", "hello"}},
+     {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<\x15\r\x1b\x04\r", "+4000"},
+     kLogon + kHello,
+     {},
+     {1},
+     {"Dialling  "},
+     "",
+     false},
+    {"a block answered with the centre's forced disconnect was not taken: it goes in the next call",
+     {{"Cellnet UK", "hello"}},
+     {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<113 Too many messages\r\x1b\x04\r", "+4000"},
+     kLogon + kHello,
+     {},
+     {1},
+     {"Dialling  "},
+     "",
+     false},
+    {"a block the centre never answered before the line dropped is not sent again",
+     {{"Cellnet UK", "hello"}},
+     {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "@16384", "+4000", "+4000"},
+     kLogon + kHello,
+     {"Unconfirmed - Message May Have Been Delivered:hello"},
+     {},
+     {"Message #1 Not Confirmed - It May Have Been Delivered  ",
+      "1 queued message may have been delivered: the SMSC did not confirm it - see the Outbox  "},
+     "",
+     false},
     {"NAK CR to the logon sends the logon again",
      {{"Cellnet UK", "hello"}},
      {"dial", "connect", "<ID=", "<" + centre::kNak},
@@ -244,12 +295,21 @@ const Scenario kScenarios[] = {
      {"Disconnected  "},
      "",
      false},
-    {"GOODBYE ends the call without an outcome",
+    {"GOODBYE before any block ends the call without an outcome",
+     {{"Cellnet UK", "hello"}},
+     {"dial", "connect", "<ID=", "<GOODBYE\r"},
+     kLogon,
+     {},
+     {1},
+     {},
+     "",
+     false},
+    {"GOODBYE after the block leaves it unconfirmed",
      {{"Cellnet UK", "hello"}},
      {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<GOODBYE\r"},
      kLogon + kHello,
+     {"Unconfirmed - Message May Have Been Delivered:hello"},
      {},
-     {1},
      {},
      "",
      false},
@@ -282,6 +342,56 @@ const Scenario kScenarios[] = {
      {"Message Sent Successfully:hi there"},
      {},
      {"Sending Mobile Number  ", "Sending Message Text  ", "Disconnected  "},
+     "",
+     false},
+    // The operator dialogues: the text line is the whole text; a call that
+    // ends after it without "accepted" leaves the message unconfirmed, one
+    // that ends before it dials again.
+    {"Vodafone: the line drops after the text: unconfirmed, not dialled again",
+     {{"Vodafone UK", "hi"}},
+     {"dial", "connect", "<ENTER MOBILE NUMBER: ", "+2000", "<\r\nENTER TELENOTE: ", "+1000", "@16384", "+4000"},
+     "447700900123\r"
+     "hi\r",
+     {"Unconfirmed - Message May Have Been Delivered:hi"},
+     {},
+     {"1 queued message may have been delivered: the SMSC did not confirm it - see the Outbox  "},
+     "",
+     false},
+    {"Vodafone: the line drops after the number, before the text: dialled again",
+     {{"Vodafone UK", "hi"}},
+     {"dial", "connect", "<ENTER MOBILE NUMBER: ", "+2000", "<\r\nENTER TELENOTE: ", "@16384", "+1000", "+4000"},
+     "447700900123\r",
+     {},
+     {1},
+     {"Dialling  "},
+     "",
+     false},
+    {"Orange: the centre disconnects after the text: unconfirmed",
+     {{"Orange UK", "a"}},
+     {"dial", "connect", "<Send a message (s)? ", "+3000", "<s\r\nPager number: ", "+2000",
+      "<\r\nType the message to send: ", "+2000", "<\x1b\x04\r", "+4000"},
+     "s"
+     "447700900123\r"
+     "a\r",
+     {"Unconfirmed - Message May Have Been Delivered:a"},
+     {},
+     {},
+     "",
+     false},
+    {"Orange: the second message's text unconfirmed, the first delivered",
+     {{"Orange UK", "a"}, {"Orange UK", "b"}},
+     {"dial", "connect", "<Send a message (s)? ", "+3000", "<s\r\nPager number: ", "+2000",
+      "<\r\nType the message to send: ", "+2000", "<\r\nMessage accepted\r\nSend a message (s)? ", "+3000",
+      "<s\r\nPager number: ", "+2000", "<\r\nType the message to send: ", "+2000", "@16384", "+4000"},
+     "s"
+     "447700900123\r"
+     "a\r"
+     "s"
+     "447700900123\r"
+     "b\r",
+     {"Message Sent Successfully:a", "Unconfirmed - Message May Have Been Delivered:b"},
+     {},
+     {},
      "",
      false},
     {"Vodafone: NAK CR held during a pause is no logon retry",
@@ -473,29 +583,83 @@ TEST_F(CallEngineTest, MonitorsShowControlCharactersInStepAndTrimTogether) {
     EXPECT_EQ(view.sent.size(), view.received.size());
 }
 
-TEST_F(CallEngineTest, BlockOfTheSameMessageIsNotBuiltMoreThanMaxDialAttemptsTimes) {
-    // The second message's block went out in the first call without an
-    // answer; the dialler counts it as a fresh message, the block counter not.
-    engine->SetMaxDialAttempts(1);
-    Queue("Cellnet UK", "one");
-    Queue("Cellnet UK", "two");
-    Send();
-    Connect();
-    Receive("ID=");
-    Receive(centre::kLogonOk);
-    Receive(centre::kAck);
-    scheduler.advance(2000);
-    engine->OnCallStateChange(CallState::Disconnected);  // the line drops before the answer
-    engine->OnCallStateChange(CallState::Idle);
-    scheduler.advance(4000);
-    Connect();
-    Receive("ID=");
-    Receive(centre::kLogonOk);
-    EXPECT_EQ(line.sent, kLogon + kOne + kTwo + kLogon);
-    EXPECT_EQ(Outcomes(), (std::vector<std::string>{"Message Sent Successfully:one",
-                                                    "Aborted - Maximum Dial Attempts Exceeded:two"}));
-    EXPECT_TRUE(SawStatus("Message # 2 Aborted - Maximum Dial Attempts Exceeded  "));
-    EXPECT_FALSE(engine->OnLine());
+// The second message's block went out and the line dropped before its
+// answer: it is recorded as unconfirmed, whatever the dial attempts left,
+// and no call sends it again.
+TEST_F(CallEngineTest, BlockUnansweredWhenTheLineDropsIsNotSentAgain) {
+    for (const int16_t maxDial : {int16_t{1}, int16_t{3}}) {
+        SCOPED_TRACE(maxDial);
+        TearDownEngine();
+        engine->SetMaxDialAttempts(maxDial);
+        Queue("Cellnet UK", "one");
+        Queue("Cellnet UK", "two");
+        Send();
+        Connect();
+        Receive("ID=");
+        Receive(centre::kLogonOk);
+        Receive(centre::kAck);
+        scheduler.advance(2000);
+        engine->OnCallStateChange(CallState::Disconnected);  // the line drops before the answer
+        engine->OnCallStateChange(CallState::Idle);
+        scheduler.advance(4000);
+        scheduler.advance(4000);
+        EXPECT_EQ(line.sent, kLogon + kOne + kTwo);
+        EXPECT_EQ(line.count("MakeCall"), 1);
+        EXPECT_EQ(Outcomes(), (std::vector<std::string>{"Message Sent Successfully:one",
+                                                        "Unconfirmed - Message May Have Been Delivered:two"}));
+        EXPECT_TRUE(SendQueueNumbers().empty());
+        EXPECT_EQ(view.statuses.back(),
+                  "1 queued message may have been delivered: the SMSC did not confirm it - see the Outbox  ");
+    }
+}
+
+// An operator centre that takes the number and the text and then says
+// nothing: the No Response question ends the call unanswered, the message is
+// recorded once as unconfirmed and no second call is made.
+TEST_F(CallEngineTest, OperatorCentreSilentAfterTheTextIsCalledOnce) {
+    struct Case {
+        const char* name;
+        std::string centre;
+        std::vector<std::string> chunks;  // the centre's prompts, each answered after the engine's pause
+        std::string sent;
+    };
+    const Case cases[] = {
+        {"Vodafone",
+         "Vodafone UK",
+         {"ENTER MOBILE NUMBER: ", "\r\nENTER TELENOTE: "},
+         "447700900123\r"
+         "silence\r"},
+        {"Orange",
+         "Orange UK",
+         {"Send a message (s)? ", "s\r\nPager number: ", "\r\nType the message to send: "},
+         "s"
+         "447700900123\r"
+         "silence\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDownEngine();
+        Queue(c.centre, "silence");
+        Send();
+        Connect();
+        for (const std::string& chunk : c.chunks) {
+            Receive(chunk);
+            scheduler.advance(3000);
+        }
+        ASSERT_EQ(line.sent, c.sent);
+        // The question opens after 30 silent seconds and closes itself a minute later.
+        scheduler.advance(30000);
+        EXPECT_TRUE(dialog.open);
+        scheduler.advance(62000);
+        EXPECT_FALSE(engine->OnLine());
+        scheduler.advance(600000);
+        EXPECT_EQ(line.count("MakeCall"), 1);
+        EXPECT_EQ(line.sent, c.sent);
+        EXPECT_EQ(Outcomes(), std::vector<std::string>{"Unconfirmed - Message May Have Been Delivered:silence"});
+        EXPECT_TRUE(SendQueueNumbers().empty());
+        EXPECT_EQ(view.statuses.back(),
+                  "1 queued message may have been delivered: the SMSC did not confirm it - see the Outbox  ");
+    }
 }
 
 TEST_F(CallEngineTest, EachCallMayCarryTheCentresFullNumberOfMessages) {

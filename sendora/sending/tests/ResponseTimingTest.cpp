@@ -63,7 +63,9 @@ TEST_F(ResponseTiming, NoClosingTheQuestionOrSixtyOneSecondsWithoutAnswerEndTheC
         }
         EXPECT_FALSE(engine->OnLine());
         EXPECT_EQ(line.count("DropCall"), 1);
-        EXPECT_EQ(SendQueueNumbers(), std::vector<int32_t>{1});
+        // The block went out unanswered: it may have been delivered.
+        EXPECT_TRUE(SendQueueNumbers().empty());
+        EXPECT_EQ(Outcomes(), std::vector<std::string>{"Unconfirmed - Message May Have Been Delivered:hello"});
     }
 }
 
@@ -84,6 +86,7 @@ TEST_F(ResponseTiming, DataThatMovesTheEngineOnClosesTheQuestion) {
 
 TEST_F(ResponseTiming, HangUpClosesTheQuestionAndALateAnswerLeavesTheNextCallAlone) {
     BlockSent();
+    Queue("Cellnet UK", "next");
     scheduler.advance(30000);
     ASSERT_TRUE(dialog.open);
     engine->OnCallStateChange(CallState::Disconnected);

@@ -44,7 +44,6 @@ TEST_F(CallEngineTest, DiallerBuildsTheCanonicalNumberOrTheNumberAlone) {
     EXPECT_EQ(line.count("Translate +44 () 7785016005"), 1);
     engine->Stop();
     Queue("Single");
-    scheduler.advance(4000);  // the stopped message is aborted, then the next pass
     scheduler.advance(4000);
     EXPECT_EQ(line.count("Translate 7785016005"), 1);
 }
@@ -204,13 +203,14 @@ TEST_F(CallEngineTest, ModemThatNeverAnsweredIsTheOutcomeOnceTheAttemptsRunOut) 
         EXPECT_EQ(Outcomes().back(), "Aborted - Maximum Dial Attempts Exceeded:next");
     }
 
-    // Stop still reads as Stop.
+    // Stop after a silent attempt still reads as Stop.
     TearDownEngine();
     Queue("Cellnet UK");
     Send();
     engine->OnCallStateChange(CallState::Disconnected, LineFault{LineFault::Kind::Silence, silence});
-    engine->Stop();
+    engine->OnCallStateChange(CallState::Idle);
     scheduler.advance(4000);
+    engine->Stop();
     EXPECT_EQ(Outcomes(), std::vector<std::string>{"Aborted - User Pressed Stop:hello"});
 }
 
@@ -289,7 +289,7 @@ TEST_F(CallEngineTest, OutcomeThatCannotBeWrittenIsNotLostNorReportedAsSuccess) 
     };
     const Case cases[] = {
         {"accepted", "211 Page sent\r\x06\r", "Message Sent Successfully"},
-        {"rejected", "\x15\r", "Message Rejected By SMSC"},
+        {"rejected", centre::kRefused, "Message Rejected By SMSC"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -352,20 +352,19 @@ TEST_F(CallEngineTest, BusyLineRedialsEveryTenSecondsWithoutCountingAttempts) {
     EXPECT_TRUE(engine->OnLine());
 }
 
-TEST_F(CallEngineTest, StopWhileDiallingDropsTheCallAndAbortsTheMessageAtTheNextStart) {
+TEST_F(CallEngineTest, StopWhileDiallingDropsTheCallAndAbortsItsMessage) {
     Queue("Cellnet UK", "first");
     Queue("Cellnet UK", "second");
     Send();
     engine->Stop();
+    EXPECT_EQ(Outcomes(), std::vector<std::string>{"Aborted - User Pressed Stop:first"});
+    EXPECT_TRUE(SawStatus("Message #1 Aborted - User Pressed Stop  "));
     EXPECT_EQ(line.count("DropCall"), 1);
     Connect();  // the modem connected before the drop took effect
     EXPECT_EQ(line.count("OpenPort"), 0);
     EXPECT_FALSE(engine->OnLine());
     engine->OnCallStateChange(CallState::Idle);
     EXPECT_EQ(line.count("CloseLine"), 1);
-    scheduler.advance(4000);
-    EXPECT_EQ(Outcomes(), std::vector<std::string>{"Aborted - User Pressed Stop:first"});
-    EXPECT_TRUE(SawStatus("Message #1 Aborted - User Pressed Stop  "));
     scheduler.advance(4000);
     EXPECT_EQ(line.count("MakeCall"), 2);
     EXPECT_EQ(view.shown.back(), 2);
@@ -404,16 +403,101 @@ TEST_F(CallEngineTest, StopDuringTheBusyWaitEndsTheWait) {
     EXPECT_EQ(line.count("MakeCall"), 1);
 }
 
-TEST_F(CallEngineTest, StopIsConsumedWithoutEffectWhenAnotherMessageComesFirst) {
+TEST_F(CallEngineTest, StopAbortsTheStoppedMessageWhateverComesFirstNext) {
     Queue("Single", "later");
     Send();
     engine->Stop();
     engine->OnCallStateChange(CallState::Idle);
     Queue("Cellnet UK", "sooner");  // sorts before the stopped message
     scheduler.advance(4000);
-    EXPECT_TRUE(Outcomes().empty());
+    EXPECT_EQ(Outcomes(), std::vector<std::string>{"Aborted - User Pressed Stop:later"});
     EXPECT_EQ(view.shown.back(), 2);
     EXPECT_EQ(line.count("MakeCall"), 2);
+}
+
+// Stop in the middle of a call that carries several messages aborts the one
+// being sent when it is pressed; those before it keep their outcome and those
+// after it go in the next call.
+TEST_F(CallEngineTest, StopAbortsTheMessageBeingSentNotTheOneTheCallWasDialledFor) {
+    const std::string prompt = "Send a message (s)? ";
+    const std::string accepted = "\r\nMessage accepted\r\n" + prompt;
+    // Answers the dialogue of one message up to its number.
+    const auto upToTheNumber = [&] {
+        Receive("s\r\nPager number: ");
+        scheduler.advance(2000);  // the number goes out
+    };
+    Queue("Orange UK", "Mid A");
+    Queue("Orange UK", "Mid B");
+    Queue("Orange UK", "Mid C");
+    Send();
+    Connect();
+    Receive(prompt);
+    scheduler.advance(3000);
+    upToTheNumber();
+    Receive("\r\nType the message to send: ");
+    scheduler.advance(2000);
+    Receive(accepted);
+    scheduler.advance(3000);
+    upToTheNumber();  // B's number has gone out
+    engine->Stop();
+    EXPECT_FALSE(engine->OnLine());
+    EXPECT_EQ(Outcomes(),
+              (std::vector<std::string>{"Message Sent Successfully:Mid A", "Aborted - User Pressed Stop:Mid B"}));
+    EXPECT_TRUE(SawStatus("Message #2 Aborted - User Pressed Stop  "));
+    EXPECT_EQ(SendQueueNumbers(), std::vector<int32_t>{3});
+
+    // C goes in the next call, as always.
+    engine->OnCallStateChange(CallState::Idle);
+    scheduler.advance(4000);
+    Connect();
+    Receive(prompt);
+    scheduler.advance(3000);
+    upToTheNumber();
+    Receive("\r\nType the message to send: ");
+    scheduler.advance(2000);
+    Receive("\r\nMessage accepted\r\n");
+    EXPECT_EQ(Outcomes().back(), "Message Sent Successfully:Mid C");
+    EXPECT_EQ(line.count("MakeCall"), 2);
+    EXPECT_TRUE(SendQueueNumbers().empty());
+}
+
+// Stop between two messages of a call (the first accepted, the next not yet
+// begun) aborts none: the rest go in the next call. Stop after the whole text
+// went leaves the message unconfirmed: it may have been delivered.
+TEST_F(CallEngineTest, StopOutsideAMessageAbortsNoneAndAfterItsTextLeavesItUnconfirmed) {
+    Queue("Cellnet UK", "one");
+    Queue("Cellnet UK", "two");
+    Send();
+    Connect();
+    Receive("ID=");
+    Receive(centre::kLogonOk);
+    Receive(centre::kAck);  // one delivered; two follows after a pause
+    engine->Stop();
+    EXPECT_EQ(Outcomes(), std::vector<std::string>{"Message Sent Successfully:one"});
+    EXPECT_EQ(SendQueueNumbers(), std::vector<int32_t>{2});
+
+    engine->OnCallStateChange(CallState::Idle);
+    scheduler.advance(4000);
+    Connect();
+    Receive("ID=");
+    Receive(centre::kLogonOk);  // two's block goes out
+    engine->Stop();
+    EXPECT_EQ(Outcomes(), (std::vector<std::string>{"Message Sent Successfully:one",
+                                                    "Unconfirmed - Message May Have Been Delivered:two"}));
+    EXPECT_TRUE(SendQueueNumbers().empty());
+}
+
+// Closing the program ends the call without aborting its message: the
+// program records what is left itself.
+TEST_F(CallEngineTest, EndCallLeavesTheMessageInProgressQueued) {
+    Queue("Cellnet UK", "hello");
+    Send();
+    Connect();
+    Receive("ID=");
+    engine->EndCall();
+    EXPECT_FALSE(engine->OnLine());
+    EXPECT_TRUE(Outcomes().empty());
+    EXPECT_EQ(SendQueueNumbers(), std::vector<int32_t>{1});
 }
 
 TEST_F(CallEngineTest, DisconnectedStateWithoutAnOpenPortStillDropsTheCall) {
@@ -443,6 +527,23 @@ TEST_F(CallEngineTest, SafetyTimerEndsACallThatHangsAfterThreeMinutes) {
     EXPECT_EQ(line.count("DropCall"), 1);
 }
 
+// A call that hangs after the block went out: the message may have been
+// delivered, so it is recorded once as unconfirmed and not dialled again.
+TEST_F(CallEngineTest, SafetyTimerAfterTheBlockLeavesTheMessageUnconfirmed) {
+    Queue("Cellnet UK");
+    Send();
+    Connect();
+    Receive("ID=");
+    Receive(centre::kLogonOk);
+    engine->SetResponseTimeout(1000);  // no question before the safety timer
+    scheduler.advance(180000);
+    EXPECT_FALSE(engine->OnLine());
+    EXPECT_EQ(Outcomes(), std::vector<std::string>{"Unconfirmed - Message May Have Been Delivered:hello"});
+    EXPECT_TRUE(SendQueueNumbers().empty());
+    scheduler.advance(10000);
+    EXPECT_EQ(line.count("MakeCall"), 1);
+}
+
 TEST_F(CallEngineTest, SafetyTimerCountsEachCallFromItsStart) {
     Queue("Cellnet UK");
     Send();
@@ -461,14 +562,14 @@ TEST_F(CallEngineTest, SafetyTimerCountsEachCallFromItsStart) {
 // The status at the end of a run says "all sent" only when every message
 // went; otherwise how many did not. Each run counts afresh.
 TEST_F(CallEngineTest, TheEndOfARunSaysHowManyMessagesWereNotSent) {
-    // One call to the one-message centre, answered with ack or nak.
+    // One call to the one-message centre, answered with ack or a refusal.
     const auto call = [this](const std::string& answer) {
         Connect();
         Receive("ID=");
         Receive(centre::kLogonOk);
         Receive(answer);
         scheduler.advance(2000);
-        Receive(centre::kBye);
+        if (engine->OnLine()) Receive(centre::kBye);  // a refusal ended the call already
         scheduler.advance(4000);
     };
     const struct {
@@ -491,11 +592,31 @@ TEST_F(CallEngineTest, TheEndOfARunSaysHowManyMessagesWereNotSent) {
              Queue("Single", "c");
              Send();
              call(centre::kAck);
-             call(centre::kNak);
-             call(centre::kNak);
+             call(centre::kRefused);
+             call(centre::kRefused);
              scheduler.advance(4000);
          },
          {"2 queued messages were not sent - see the Outbox  "}},
+        {"one refused, two unconfirmed",
+         [&] {
+             Queue("Single", "a");
+             Queue("Single", "b");
+             Queue("Single", "c");
+             Send();
+             call(centre::kRefused);
+             for (int i = 0; i < 2; ++i) {
+                 // The line drops before the centre answers the block.
+                 Connect();
+                 Receive("ID=");
+                 Receive(centre::kLogonOk);
+                 engine->OnCallStateChange(CallState::Disconnected);
+                 engine->OnCallStateChange(CallState::Idle);
+                 scheduler.advance(4000);
+             }
+             scheduler.advance(4000);
+         },
+         {"1 queued message was not sent and 2 may have been delivered: the SMSC did not confirm them - see the "
+          "Outbox  "}},
         {"dial attempts used up, then a run where all went",
          [&] {
              engine->SetMaxDialAttempts(2);
@@ -524,7 +645,8 @@ TEST_F(CallEngineTest, TheEndOfARunSaysHowManyMessagesWereNotSent) {
         c.run();
         std::vector<std::string> ends;
         for (const std::string& status : view.statuses) {
-            if (status.starts_with("All queued") || status.find("not sent") != std::string::npos)
+            if (status.starts_with("All queued") || status.find("not sent") != std::string::npos ||
+                status.find("may have been delivered") != std::string::npos)
                 ends.push_back(status);
         }
         EXPECT_EQ(ends, c.ends);

@@ -44,7 +44,7 @@ protected:
         EXPECT_EQ(c.onData(kCr).bytes, "ID=");
         return c.onData(std::string(1, ESC) + "PG1" + password + kCr).bytes;
     }
-    TapOptions options{"SECRET", 2, {"000"}, 3, false, {}};
+    TapOptions options{"SECRET", 2, {"000"}, 3, false, {}, 0, false};
 };
 
 TEST_F(TapCentreTest, LogonBlocksAndLogoff) {
@@ -169,6 +169,52 @@ TEST_F(TapCentreTest, MessagesPerCallAreLimited) {
     EXPECT_EQ(r.bytes, "113 Too many messages\r" + S({ESC, EOT, CR}));
     EXPECT_TRUE(r.hangUp);
     EXPECT_EQ(c.accepted().size(), 2u);
+}
+
+// A centre that NAKs the first good blocks of a call takes the same block
+// once the NAKs are used up; a bad block does not use one.
+TEST_F(TapCentreTest, FirstBlocksOfACallAreAnsweredWithNak) {
+    options.nakFirst = 2;
+    TapCentre c(options);
+    logOn(c);
+    std::string badSum = TapBlock("1\rA\r");
+    badSum[badSum.size() - 2] = '2';
+    EXPECT_EQ(c.onData(badSum).bytes, S({NAK, CR}));
+    EXPECT_EQ(c.onData(TapBlock("1\rA\r")).bytes, S({NAK, CR}));
+    EXPECT_EQ(c.onData(TapBlock("1\rA\r")).bytes, S({NAK, CR}));
+    EXPECT_TRUE(c.accepted().empty());
+    EXPECT_EQ(c.onData(TapBlock("1\rA\r")).bytes, "211 Page sent\r" + S({ACK, CR}));
+    EXPECT_EQ(c.accepted().size(), 1u);
+}
+
+// Silent after the text: the message is taken and nothing is said, neither
+// by a TAP centre nor by an operator dialogue.
+TEST_F(TapCentreTest, SilentAfterTheTextTakesTheBlockAndSaysNothing) {
+    options.silentAfterText = true;
+    TapCentre c(options);
+    logOn(c);
+    const CentreReply r = c.onData(TapBlock("1\rA\r"));
+    EXPECT_EQ(r.bytes, "");
+    EXPECT_FALSE(r.hangUp);
+    ASSERT_EQ(c.accepted().size(), 1u);
+    EXPECT_EQ(c.accepted()[0].text, "A");
+}
+
+TEST(OperatorCentre, SilentAfterTheTextTakesItAndSaysNothingMore) {
+    for (Operator op : {Operator::Orange, Operator::Vodafone}) {
+        OperatorCentre c(op, true);
+        c.onConnect();
+        if (op == Operator::Orange) c.onData("s");
+        EXPECT_FALSE(c.onData("447700900123\r").bytes.empty());
+        const CentreReply r = c.onData("Hello\r");
+        EXPECT_EQ(r.bytes + r.later, "");
+        EXPECT_FALSE(r.hangUp);
+        ASSERT_EQ(c.accepted().size(), 1u);
+        EXPECT_EQ(c.accepted()[0].text, "Hello");
+        const CentreReply after = c.onData("s\r1\rmore\r\r");
+        EXPECT_EQ(after.bytes + after.later, "");
+        EXPECT_EQ(c.accepted().size(), 1u);
+    }
 }
 
 TEST(OperatorCentre, OrangeDialogue) {
