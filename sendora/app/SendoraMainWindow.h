@@ -61,7 +61,7 @@ public:
     // The public procedures of the window.
     // Nothing when the message was queued, else why not.
     std::optional<std::string> QueueMessage(const std::string& name);
-    void QueueForGroupMember(const std::string& name);
+    std::optional<std::string> QueueForGroupMember(const std::string& name);
     void GetCommandLine(const QString& commandLine, int maxArgs = kDefaultMaxArgs);
 
     // The status box.
@@ -76,7 +76,7 @@ public:
     std::optional<LocationCodes> CurrentLocation() override;
     void SetRecipient(const std::string& countryCode, const std::string& areaCode, const std::string& number) override;
     void SelectCentre(const std::string& name) override { SelectCentreByName(name); }
-    void QueueGroupMessage(const std::string& text, const std::string& member) override;
+    std::optional<std::string> QueueGroupMessage(const std::string& text, const std::string& member) override;
 
     // Menu commands.
     void OnQueue();
@@ -119,7 +119,7 @@ public:
     void SetFields(const sending::MessageFields& f);
     void SelectCentreByName(const std::string& name);
     // Selects the default centre as loading does: the last entry named
-    // exactly like the default, else the first.
+    // exactly like the default, else the first entry with a name, else the first.
     void SelectDefaultCentre();
     void RefreshQueueList();
     // Enables Send/Queue and the Send button, or Stop and the Stop button.
@@ -153,6 +153,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void BuildControls();
@@ -168,6 +169,9 @@ private:
     void ShowHelp(bool search);
     void CheckCommandLineExit();
     void SaveCentresFile();
+    // Moves the window where it is wholly visible when most of it is off
+    // every screen (PlaceOnScreens).
+    void KeepOnScreens();
     // Shows the statuses and the information box of a document operation.
     void ShowNotes(const sendora::data::SendoraDocument::Notes& notes);
 
@@ -190,6 +194,10 @@ private:
     bool loaded_ = false;
     float loadedLeft_ = 1000, loadedTop_ = 1000;
     QPoint loadedPos_;
+    // The place was looked at again once the window was shown with its frame.
+    bool placeCheckedShown_ = false;
+    // The stored place was off the screens and the window was moved.
+    bool placeMoved_ = false;
     bool closing_ = false;
 
     CommandLineExit exit_;

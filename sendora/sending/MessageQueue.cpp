@@ -213,14 +213,19 @@ std::optional<std::string> MessageQueueModel::QueueMessage(std::string_view name
     else
         SelectCentre(service, f);
     FillRecipient(i, f);
+    const std::optional<std::string> failed = QueueUnattended(f);
+    if (!failed) {
+        notes_.push_back({QueueNote::Kind::ArmSending, {}});
+        Status("Waiting to Send  ");
+    }
+    return failed;
+}
+
+std::optional<std::string> MessageQueueModel::QueueUnattended(MessageFields& f) {
     unattended_ = true;
     const QueueResult result = QueueFields(f);
     unattended_ = false;
-    if (result == QueueResult::Queued) {
-        notes_.push_back({QueueNote::Kind::ArmSending, {}});
-        Status("Waiting to Send  ");
-        return std::nullopt;
-    }
+    if (result == QueueResult::Queued) return std::nullopt;
     if (result == QueueResult::Refused) {
         // Not queued, so no send cycle will record it: its outcome is written here.
         QueuedMessage m;
@@ -236,17 +241,18 @@ std::optional<std::string> MessageQueueModel::QueueMessage(std::string_view name
     return std::string(outcome::CentreNotFound);
 }
 
-void MessageQueueModel::QueueForGroupMember(std::string_view name, MessageFields& f) {
+std::optional<std::string> MessageQueueModel::QueueForGroupMember(std::string_view name, MessageFields& f) {
     notes_.clear();
     const int32_t i = FindDirectoryName(directory_, name);
     if (i < 0) {
         NameNotFound(name, f);
-        return;
+        return outcome::NameNotInDirectory(name);
     }
     const DirectoryEntry& e = directory_[static_cast<size_t>(i)];
     SelectCentre(e.service.empty() ? ReadDefaultCentreName(settings_) : e.service, f);
     FillRecipient(i, f);
-    QueueFields(f);
+    // One box for the whole group tells which members were left out.
+    return QueueUnattended(f);
 }
 
 void MessageQueueModel::ShowCount() { Status(lines_.empty() ? std::string() : CountText(lines_.size())); }

@@ -102,7 +102,10 @@ public:
     std::optional<std::string> QueueMessage(std::string_view name, MessageFields& fields);
     // Queues the current text for the directory entry name (a group member);
     // an entry without a centre uses the default centre. Does not arm sending.
-    void QueueForGroupMember(std::string_view name, MessageFields& fields);
+    // As for QueueMessage, a member that cannot be queued shows no box (the
+    // group window tells of all of them at once): its reason goes to the
+    // status box and into an outcome file, and comes back here.
+    std::optional<std::string> QueueForGroupMember(std::string_view name, MessageFields& fields);
 
     // Takes line back into the fields and out of the queue. Nothing happens
     // without a selected line.
@@ -155,6 +158,9 @@ public:
 
 private:
     QueueResult QueueFields(MessageFields& fields);
+    // Queues the fields without a box; a message that cannot be queued has
+    // its outcome written. Nothing when queued, else the outcome.
+    std::optional<std::string> QueueUnattended(MessageFields& fields);
     void SelectCentre(std::string_view name, MessageFields& fields) const;
     void SelectDefaultCentre(MessageFields& fields) const;
     // Shows why the fields cannot be queued (a box, or the status box while
