@@ -94,10 +94,10 @@ TEST_F(WindowTest, ADeletedCentreIsNoLongerAnyonesOwnCentreNorTheDefault) {
     dialogs.answers = {true};
     Controls(w).deleteCentreAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 2u);
-    EXPECT_EQ(dialogs.shown[1].text,
+    EXPECT_EQ(dialogs.shown[1].text.toStdString(),
               "These directory entries used B as their own Service Centre and no longer have one: Ann, Cy"
               "\r\n\r\nB was the default Service Centre. " +
-                  QString(sendora::data::kNoDefaultCentre));
+                  std::string(sendora::data::kNoDefaultCentre));
     EXPECT_EQ(dialogs.shown[1].icon, BoxIcon::Information);
     const std::vector<DirectoryEntry> expected = {
         {"Ann", "44", "020", "1", ""}, {"Bob", "44", "020", "2", "C"}, {"Cy", "44", "020", "3", ""}};
@@ -130,24 +130,24 @@ TEST_F(WindowTest, AfterADeleteTheWindowShowsTheDefaultOrTheFirstNamedCentre) {
     dialogs.answers = {true};
     Controls(w).deleteCentreAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u) << "only the question";
-    EXPECT_EQ(Controls(w).centreCombo->currentText(), "Pagenet");
-    EXPECT_EQ(Controls(w).charLimitLabel->text(), "/300");
+    EXPECT_EQ(Controls(w).centreCombo->currentText().toStdString(), "Pagenet");
+    EXPECT_EQ(Controls(w).charLimitLabel->text().toStdString(), "/300");
 
     // The default: none is the default now, and the window shows the first named centre.
     dialogs.shown.clear();
     dialogs.answers = {true};
     Controls(w).deleteCentreAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 2u);
-    EXPECT_EQ(dialogs.shown[1].text,
-              "Pagenet was the default Service Centre. " + QString(sendora::data::kNoDefaultCentre));
+    EXPECT_EQ(dialogs.shown[1].text.toStdString(),
+              "Pagenet was the default Service Centre. " + std::string(sendora::data::kNoDefaultCentre));
     EXPECT_EQ(ReadDefaultCentreName(settings), "");
-    EXPECT_EQ(Controls(w).centreCombo->currentText(), "Orange UK");
-    EXPECT_EQ(Controls(w).charLimitLabel->text(), "/140");
+    EXPECT_EQ(Controls(w).centreCombo->currentText().toStdString(), "Orange UK");
+    EXPECT_EQ(Controls(w).charLimitLabel->text().toStdString(), "/140");
     EXPECT_EQ(CentreNames(paths, protector), (std::vector<std::string>{"", "Orange UK"}));
 
     // So it opens, too.
     SendoraMainWindow& again = Load();
-    EXPECT_EQ(Controls(again).centreCombo->currentText(), "Orange UK");
+    EXPECT_EQ(Controls(again).centreCombo->currentText().toStdString(), "Orange UK");
 }
 
 TEST_F(WindowTest, DeleteKeepsQueuedMessagesOnTheirOwnCentre) {

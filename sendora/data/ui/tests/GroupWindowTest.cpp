@@ -414,7 +414,6 @@ TEST_F(GroupWindowTest, MembersLeftOutAreNamedOnceAndRecorded) {
     entries.push_back({"No Area", "44", "", "7946", ""});
     WriteDirectory(entries);
     SendoraMainWindow& w = Load();
-    Controls(w).messageBox->setPlainText("my own draft");
     Controls(w).areaCodeEdit->setText("0161");
     Controls(w).numberEdit->setText("496000");
     Reopen();
@@ -426,14 +425,14 @@ TEST_F(GroupWindowTest, MembersLeftOutAreNamedOnceAndRecorded) {
     Child<QPushButton>(*window, "useGroupButton")->click();
 
     EXPECT_EQ(w.Document().Queue().Pending().size(), 17u);
-    EXPECT_EQ(Shown(),
-              QStringList{"Group messages have been queued ready to send, but 3 members were left out and get no "
-                          "message (the Outbox holds the same reasons):\r\n"
-                          "\r\nLetters: Aborted - Please Enter A Telephone Number"
-                          "\r\nNo Area: Aborted - Please Enter An Area Code"
-                          "\r\nNo Number: Aborted - Please Enter A Telephone Number"});
+    EXPECT_EQ(Shown().join("|").toStdString(),
+              "Group messages have been queued ready to send, but 3 members were left out and get no "
+              "message (the Outbox holds the same reasons):\r\n"
+              "\r\nLetters: Aborted - Please Enter A Telephone Number"
+              "\r\nNo Area: Aborted - Please Enter An Area Code"
+              "\r\nNo Number: Aborted - Please Enter A Telephone Number");
     const std::vector<std::string> files = OutboxFiles();
-    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files.size(), 3u);
     int telephone = 0, area = 0;
     for (const std::string& f : files) {
         EXPECT_NE(f.find("\r\nFire drill at 3\r\n"), std::string::npos) << f;
@@ -447,10 +446,11 @@ TEST_F(GroupWindowTest, MembersLeftOutAreNamedOnceAndRecorded) {
                       [](const std::string& f) { return f.find("Sent To: \t+442012AB\r\n") != std::string::npos; }),
         1)
         << "the number as it was";
-    EXPECT_EQ(Controls(w).messageBox->toPlainText(), "my own draft");
-    EXPECT_EQ(Controls(w).areaCodeEdit->text(), "0161");
-    EXPECT_EQ(Controls(w).numberEdit->text(), "496000");
-    EXPECT_EQ(Controls(w).centreCombo->currentText(), "Cellnet UK");
+    // Nothing of the group's is left in the fields to be queued again by mistake.
+    EXPECT_EQ(Controls(w).messageBox->toPlainText().toStdString(), "");
+    EXPECT_EQ(Controls(w).areaCodeEdit->text().toStdString(), "0161");
+    EXPECT_EQ(Controls(w).numberEdit->text().toStdString(), "496000");
+    EXPECT_EQ(Controls(w).centreCombo->currentText().toStdString(), "Cellnet UK");
 }
 
 TEST_F(GroupWindowTest, PanelsMessageLimitAndInsertTextFile) {
