@@ -195,8 +195,18 @@ void SendoraMainWindow::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (placeCheckedShown_) return;
     placeCheckedShown_ = true;
-    // Shown, the window has its frame: its place once more, frame and all.
-    QTimer::singleShot(0, this, [this] { KeepOnScreens(); });
+    // A window that was moved on the screen is put wholly on it once the
+    // window manager has given it its frame (title bar and borders).
+    if (placeMoved_) QTimer::singleShot(0, this, [this] { PlaceWithFrame(0); });
+}
+
+void SendoraMainWindow::PlaceWithFrame(int looks) {
+    constexpr int kFrameLooks = 20, kFrameLookMs = 50;
+    if (frameGeometry() == geometry() && looks < kFrameLooks) {
+        QTimer::singleShot(kFrameLookMs, this, [this, looks] { PlaceWithFrame(looks + 1); });
+        return;
+    }
+    KeepOnScreens();
 }
 
 bool SendoraMainWindow::ConfirmClose() {
@@ -377,10 +387,14 @@ std::optional<std::string> SendoraMainWindow::QueueGroupMessage(const std::strin
     // not left there to be queued again by mistake.
     const MessageFields kept = Fields();
     const int keptCentre = messagePanel_->CentreCombo()->currentIndex();
+    const QString status = statusEdit_->text();
     messagePanel_->SetMessageText(text);
     std::optional<std::string> failed = QueueForGroupMember(member);
     SetFields(kept);
     messagePanel_->CentreCombo()->setCurrentIndex(keptCentre);
+    // The group window tells why a member was left out; the status box goes
+    // on showing the queue, not a request to fill in a field of this window.
+    if (failed && doc_.Queue().LastOutcome().ok()) statusEdit_->setText(status);
     return failed;
 }
 

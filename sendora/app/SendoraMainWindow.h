@@ -172,6 +172,8 @@ private:
     // Moves the window where it is wholly visible when most of it is off
     // every screen (PlaceOnScreens).
     void KeepOnScreens();
+    // Once the window has its frame (looked for a few times), KeepOnScreens.
+    void PlaceWithFrame(int looks);
     // Shows the statuses and the information box of a document operation.
     void ShowNotes(const sendora::data::SendoraDocument::Notes& notes);
 
@@ -194,7 +196,7 @@ private:
     bool loaded_ = false;
     float loadedLeft_ = 1000, loadedTop_ = 1000;
     QPoint loadedPos_;
-    // The place was looked at again once the window was shown with its frame.
+    // The place is looked at again once the window is shown with its frame.
     bool placeCheckedShown_ = false;
     // The stored place was off the screens and the window was moved.
     bool placeMoved_ = false;

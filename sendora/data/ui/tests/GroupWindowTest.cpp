@@ -451,6 +451,7 @@ TEST_F(GroupWindowTest, MembersLeftOutAreNamedOnceAndRecorded) {
     EXPECT_EQ(Controls(w).areaCodeEdit->text().toStdString(), "0161");
     EXPECT_EQ(Controls(w).numberEdit->text().toStdString(), "496000");
     EXPECT_EQ(Controls(w).centreCombo->currentText().toStdString(), "Cellnet UK");
+    EXPECT_EQ(Controls(w).statusEdit->text().toStdString(), "17 Messages in Queue");
 }
 
 TEST_F(GroupWindowTest, PanelsMessageLimitAndInsertTextFile) {
