@@ -1,7 +1,8 @@
 // Typing rules of the message windows' fields, as event filters: number boxes
 // take digits, "+" and backspace; lists that must be picked from take no
-// typing; some boxes select their whole text when they get the focus. Also
-// the message box with its character count, which two windows show.
+// typing; some boxes select their whole text when they get the focus; Shift+F10
+// opens a list's pop-up. Also the message box with its character count, which
+// two windows show.
 #pragma once
 
 #include "UserDialogs.h"
