@@ -39,6 +39,9 @@ LineMonitors::LineMonitors() {
         m->setObjectName(name);
         m->setToolTip(tip);
         m->setReadOnly(true);
+        // A text cursor shows where the focus is, and the keys move through
+        // the lines and select them for copying.
+        m->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         m->setMaximumBlockCount(200);
         m->setFixedHeight(60);
         QFont f("Monospace");

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 using namespace sendora::sending;
@@ -164,10 +165,16 @@ void MessagePanel::SelectCentreByName(const std::string& name) {
 void MessagePanel::SelectDefaultCentre() {
     if (centreCombo_->count() == 0) return;
     const std::string name = ReadDefaultCentreName(doc_.UserSettings());
-    int found = -1;
-    for (int i = 0; i < centreCombo_->count(); ++i)
-        if (centreCombo_->itemText(i).toStdString() == name) found = i;
-    const int index = found >= 0 ? found : 0;
+    // The last entry named exactly like the default; without one, the first
+    // entry with a name (the nameless record of an empty centres file is
+    // no centre to send through), else the first.
+    int found = -1, firstNamed = -1;
+    for (int i = 0; i < centreCombo_->count(); ++i) {
+        const std::string text = centreCombo_->itemText(i).toStdString();
+        if (!text.empty() && text == name) found = i;
+        if (!text.empty() && firstNamed < 0) firstNamed = i;
+    }
+    const int index = found >= 0 ? found : std::max(firstNamed, 0);
     if (centreCombo_->currentIndex() == index)
         OnCentreChosen();
     else

@@ -54,7 +54,7 @@ public:
     void ShowCentres();
     void SelectCentreByName(const std::string& name);
     // Selects the default centre as loading does: the last entry named
-    // exactly like the default, else the first.
+    // exactly like the default, else the first entry with a name, else the first.
     void SelectDefaultCentre();
 
     // The send cycle shows the message it sends (the centre chosen by its

@@ -1,5 +1,6 @@
 #include "QueuePanel.h"
 
+#include "sendora/widgets/FieldFilters.h"
 #include "sendora/widgets/QtString.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@ QueuePanel::QueuePanel(sending::MessageQueueModel& queue, QWidget* parent)
     queueList_->setObjectName("queueList");
     queueList_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(queueList_, &QListWidget::customContextMenuRequested, this, [this](const QPoint& p) { OnContextMenu(p); });
+    OpenPopUpWithShiftF10(queueList_);
     connect(queueList_, &QListWidget::itemDoubleClicked, this, [this] {
         if (onEdit) onEdit();
     });
@@ -33,6 +35,7 @@ QueuePanel::QueuePanel(sending::MessageQueueModel& queue, QWidget* parent)
     queueList_->setFixedHeight(kRows * rowHeight + queueList_->horizontalScrollBar()->sizeHint().height() +
                                2 * queueList_->frameWidth());
     setFixedHeight(sizeHint().height());
+    queueList_->setFocusPolicy(Qt::ClickFocus);  // a Tab stop once it holds messages (Refresh)
     queueList_->setWhatsThis(QString("<b>%1</b><br>%2")
                                  .arg("Message Queue",
                                       "Messages waiting to be sent. Double-click one to take it back "
@@ -62,6 +65,9 @@ void QueuePanel::Refresh() {
     queueList_->clear();
     for (const std::string& line : queue_.Lines()) queueList_->addItem(Q(line));
     if (row >= 0 && row < queueList_->count()) queueList_->setCurrentRow(row);
+    // An empty list is no Tab stop: there is nothing to go to, and it could
+    // show no focus.
+    queueList_->setFocusPolicy(queueList_->count() > 0 ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 std::optional<std::size_t> QueuePanel::SelectedRow() const {

@@ -3,6 +3,7 @@
 #include "HelpResources.h"
 #include "LineDialogs.h"
 #include "ProgramIcon.h"
+#include "sendora/app/core/WindowPlacement.h"
 #include "common/help/HelpWindow.h"
 #include "sendora/data/ui/AboutBox.h"
 #include "sendora/data/ui/CentreEditor.h"
@@ -20,15 +21,18 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWhatsThis>
 
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 using common::HelpTopics;
 using common::HelpWindow;
@@ -152,12 +156,58 @@ void SendoraMainWindow::Load(const QString& commandLine) {
     const bool shown = ReadQueueView(doc_.UserSettings());
     ShowQueuePanel(shown, false);
     if (shown) resize(width(), height() + queuePanel_->maximumHeight());
+    // A place stored on a larger screen, or on one that is gone.
+    KeepOnScreens();
     loaded_ = true;
     if (send_) send_->SetLimits(doc_.MaxDialAttempts(), doc_.ResponseTimeout());
     if (problem) SetStatus(*problem);
     loadProblem_ = problem;
     // 19.
     GetCommandLine(commandLine);
+}
+
+namespace {
+
+std::vector<ScreenRect> UsableScreenAreas() {
+    std::vector<ScreenRect> screens;
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect a = s->availableGeometry();
+        screens.push_back({a.x(), a.y(), a.width(), a.height()});
+    }
+    return screens;
+}
+
+}  // namespace
+
+void SendoraMainWindow::KeepOnScreens() {
+    // The frame, once the window manager has put one around the window;
+    // before, the inside alone.
+    const QRect frame = frameGeometry();
+    const ScreenRect window{frame.x(), frame.y(), frame.width(), frame.height()};
+    const std::vector<ScreenRect> screens = UsableScreenAreas();
+    // A window that was moved on is put wholly on the screen once its frame is known.
+    const PlacePoint p = placeMoved_ ? WhollyOnScreens(window, screens) : PlaceOnScreens(window, screens);
+    if (p == PlacePoint{frame.x(), frame.y()}) return;
+    placeMoved_ = true;
+    move(p.left, p.top);  // the frame's corner
+}
+
+void SendoraMainWindow::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (placeCheckedShown_) return;
+    placeCheckedShown_ = true;
+    // A window that was moved on the screen is put wholly on it once the
+    // window manager has given it its frame (title bar and borders).
+    if (placeMoved_) QTimer::singleShot(0, this, [this] { PlaceWithFrame(0); });
+}
+
+void SendoraMainWindow::PlaceWithFrame(int looks) {
+    constexpr int kFrameLooks = 20, kFrameLookMs = 50;
+    if (frameGeometry() == geometry() && looks < kFrameLooks) {
+        QTimer::singleShot(kFrameLookMs, this, [this, looks] { PlaceWithFrame(looks + 1); });
+        return;
+    }
+    KeepOnScreens();
 }
 
 bool SendoraMainWindow::ConfirmClose() {
@@ -353,21 +403,31 @@ std::optional<std::string> SendoraMainWindow::QueueMessage(const std::string& na
     return failed;
 }
 
-void SendoraMainWindow::QueueForGroupMember(const std::string& name) {
+std::optional<std::string> SendoraMainWindow::QueueForGroupMember(const std::string& name) {
     MessageFields f = Fields();
-    doc_.Queue().QueueForGroupMember(name, f);
+    std::optional<std::string> failed = doc_.Queue().QueueForGroupMember(name, f);
     ShowQueueNotes();
     SetFields(f);
     RefreshQueueList();
+    return failed;
 }
 
-void SendoraMainWindow::QueueGroupMessage(const std::string& text, const std::string& member) {
-    // The group's text goes through the message box; a message the user
-    // was writing or editing there comes back afterwards, not lost.
+std::optional<std::string> SendoraMainWindow::QueueGroupMessage(const std::string& text, const std::string& member) {
+    // The group's text goes through the message box; the fields come back
+    // as they were, whatever became of it: what the user was writing is
+    // not lost, and a member's text or number that could not be queued is
+    // not left there to be queued again by mistake.
     const MessageFields kept = Fields();
+    const int keptCentre = messagePanel_->CentreCombo()->currentIndex();
+    const QString status = statusEdit_->text();
     messagePanel_->SetMessageText(text);
-    QueueForGroupMember(member);
-    if (!kept.message.empty()) SetFields(kept);
+    std::optional<std::string> failed = QueueForGroupMember(member);
+    SetFields(kept);
+    messagePanel_->CentreCombo()->setCurrentIndex(keptCentre);
+    // The group window tells why a member was left out; the status box goes
+    // on showing the queue, not a request to fill in a field of this window.
+    if (failed && doc_.Queue().LastOutcome().ok()) statusEdit_->setText(status);
+    return failed;
 }
 
 std::optional<LocationCodes> SendoraMainWindow::CurrentLocation() {
@@ -511,7 +571,9 @@ void SendoraMainWindow::OnDeleteCentre() {
             centres->removeItem(k);
             centres->setCurrentIndex(-1);
         }
-        centres->setCurrentIndex(0);
+        // The default centre, else the first one with a name: never the
+        // nameless record of an empty centres file while a named one is there.
+        SelectDefaultCentre();
         if (notes.dropped > 0 && send_) send_->CountNotSent(notes.dropped);
         ShowNotes(notes);
     }
@@ -627,7 +689,9 @@ void SendoraMainWindow::OnEditCentre() {
     const int k = centres->currentIndex();
     if (k < 0 || k >= static_cast<int>(doc_.Providers().size())) return;
     CentreEditor editor(*this, this);
-    if (S(centres->currentText()) == ReadDefaultCentreName(doc_.UserSettings())) editor.MarkAsDefault();
+    // A nameless centre is never the default, also while no centre is.
+    const std::string name = S(centres->currentText());
+    if (!name.empty() && name == ReadDefaultCentreName(doc_.UserSettings())) editor.MarkAsDefault();
     editor.ProviderEdit(k);
     RunModal(editor);
     SaveCentresFile();

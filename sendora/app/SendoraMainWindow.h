@@ -61,7 +61,7 @@ public:
     // The public procedures of the window.
     // Nothing when the message was queued, else why not.
     std::optional<std::string> QueueMessage(const std::string& name);
-    void QueueForGroupMember(const std::string& name);
+    std::optional<std::string> QueueForGroupMember(const std::string& name);
     // The command line keeps the arguments apart (JoinArguments).
     void GetCommandLine(const QString& commandLine);
 
@@ -77,7 +77,7 @@ public:
     std::optional<LocationCodes> CurrentLocation() override;
     void SetRecipient(const std::string& countryCode, const std::string& areaCode, const std::string& number) override;
     void SelectCentre(const std::string& name) override { SelectCentreByName(name); }
-    void QueueGroupMessage(const std::string& text, const std::string& member) override;
+    std::optional<std::string> QueueGroupMessage(const std::string& text, const std::string& member) override;
 
     // Menu commands.
     void OnQueue();
@@ -120,7 +120,7 @@ public:
     void SetFields(const sending::MessageFields& f);
     void SelectCentreByName(const std::string& name);
     // Selects the default centre as loading does: the last entry named
-    // exactly like the default, else the first.
+    // exactly like the default, else the first entry with a name, else the first.
     void SelectDefaultCentre();
     void RefreshQueueList();
     // Enables Send/Queue and the Send button, or Stop and the Stop button.
@@ -154,6 +154,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void BuildControls();
@@ -170,6 +171,11 @@ private:
     void CheckCommandLineExit();
     bool IsDirectoryName(std::string_view name);
     void SaveCentresFile();
+    // Moves the window where it is wholly visible when most of it is off
+    // every screen (PlaceOnScreens).
+    void KeepOnScreens();
+    // Once the window has its frame (looked for a few times), KeepOnScreens.
+    void PlaceWithFrame(int looks);
     // Shows the statuses and the information box of a document operation.
     void ShowNotes(const sendora::data::SendoraDocument::Notes& notes);
 
@@ -192,6 +198,10 @@ private:
     bool loaded_ = false;
     float loadedLeft_ = 1000, loadedTop_ = 1000;
     QPoint loadedPos_;
+    // The place is looked at again once the window is shown with its frame.
+    bool placeCheckedShown_ = false;
+    // The stored place was off the screens and the window was moved.
+    bool placeMoved_ = false;
     bool closing_ = false;
     // What loading could not read (whole), for a run with words to tell.
     std::optional<std::string> loadProblem_;

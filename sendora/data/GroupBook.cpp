@@ -2,6 +2,7 @@
 
 #include "DirectoryBook.h"
 #include "sendora/platform/AsciiCase.h"
+#include "sendora/platform/DesktopTrash.h"
 #include "sendora/sending/Cp1252.h"
 #include "sendora/sending/FileIO.h"
 
@@ -34,6 +35,24 @@ bool IsBlank(char32_t c) { return c == U' ' || c == 0xA0; }
 bool IsBlankAt(std::string_view name, bool front) {
     const std::u32string text = DecodeUtf8(name);
     return !text.empty() && IsBlank(front ? text.front() : text.back());
+}
+
+// What Use tells: the messages were queued, and which members were left
+// out, each with the outcome recorded for it.
+std::string GroupQueuedText(size_t members, const std::vector<std::string>& leftOut) {
+    if (leftOut.empty()) return "Group messages have been queued ready to send";
+    const bool one = leftOut.size() == 1;
+    std::string text;
+    if (leftOut.size() == members)
+        text = one ? "No group message could be queued: the only member was left out"
+                   : "No group message could be queued: every member was left out";
+    else
+        text = "Group messages have been queued ready to send, but " + std::to_string(leftOut.size()) +
+               (one ? " member was left out and gets no message" : " members were left out and get no message");
+    text += one ? " (the Outbox holds the same reason):\r\n" : " (the Outbox holds the same reasons):\r\n";
+    for (size_t i = 0; i < leftOut.size() && i < kLeftOutNamed; ++i) text += "\r\n" + leftOut[i];
+    if (leftOut.size() > kLeftOutNamed) text += "\r\nand " + std::to_string(leftOut.size() - kLeftOutNamed) + " more";
+    return text;
 }
 
 void Join(std::string& status, const std::string& more) {
@@ -71,6 +90,11 @@ Result<void> CheckNewGroupName(std::string_view name) {
 fs::path GroupMemberFile(const DataPaths& paths, const std::string& group) {
     if (!CheckGroupName(group).ok()) throw std::invalid_argument("not a group name: " + Shown(group));
     return paths.DataFolder() / (group + ".dat");
+}
+
+GroupBook::GroupBook(DataPaths paths, GroupBookUser& user, TrashFunction trash)
+    : paths_(std::move(paths)), user_(user), trash_(std::move(trash)) {
+    if (!trash_) trash_ = [](const fs::path& p) { return sendora::platform::MoveToTrash(p); };
 }
 
 // ---- loading ------------------------------------------------------------------
@@ -203,11 +227,15 @@ void GroupBook::RemoveGroup() {
         return;
     }
     groups_.RemoveAt(row);
+    // The member file goes to the desktop's trash, as messages and folders
+    // do, so that a group removed by mistake can be put back. One that
+    // cannot go there stays where it is.
+    const fs::path members = GroupMemberFile(paths_, group);
     std::error_code ec;
-    fs::remove(GroupMemberFile(paths_, group), ec);
-    if (ec)
-        statuses_.push_back(FailureStatus(
-            " Deleting Group Name ", "Cannot delete " + GroupMemberFile(paths_, group).string() + ": " + ec.message()));
+    if (fs::symlink_status(members, ec).type() != fs::file_type::not_found) {
+        if (const Result<fs::path> trashed = trash_(members); !trashed.ok())
+            statuses_.push_back(FailureStatus(" Deleting Group Name ", trashed.error()));
+    }
     // The removed group's unsaved changes go with it.
     changed_ = false;
     if (!groups_.empty()) {
@@ -297,9 +325,12 @@ bool GroupBook::Use() {
         user_.Message("There are no names in this Group List", Icon::Information);
         return false;
     }
-    for (const std::string& member : members_.Names()) user_.QueueGroupMessage(message_, member);
+    std::vector<std::string> leftOut;
+    for (const std::string& member : members_.Names())
+        if (const std::optional<std::string> failed = user_.QueueGroupMessage(message_, member))
+            leftOut.push_back(member + ": " + *failed);
     StartCloseTimer();
-    user_.Message("Group messages have been queued ready to send", Icon::Information);
+    user_.Message(GroupQueuedText(members_.size(), leftOut), Icon::Information);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ namespace sendora::data {
 inline constexpr size_t kMaxGroupNameChars = 64;
 // The close timer closes the window once it has ticked more than this often.
 inline constexpr int kCloseTimerTicks = 20;
+// Use names at most this many members that were left out, then how many more.
+inline constexpr size_t kLeftOutNamed = 20;
 
 // Whether name can be a group name; refused with the reason as a sentence
 // for the user. A group name becomes the name of its member
@@ -54,9 +57,10 @@ public:
     // The input box; nothing when cancelled.
     virtual std::optional<std::string> AskText(const std::string& title, const std::string& prompt) = 0;
     virtual void Focus(Field field) = 0;
-    // Puts text into the main window's message box and queues it for the
-    // directory entry member.
-    virtual void QueueGroupMessage(const std::string& text, const std::string& member) = 0;
+    // Queues text for the directory entry member as the main window queues
+    // a message, leaving the main window's fields as they were. Nothing when
+    // it was queued, else the outcome recorded for it (why it was not).
+    virtual std::optional<std::string> QueueGroupMessage(const std::string& text, const std::string& member) = 0;
 };
 
 // The group window's state and commands. The window shows Groups(),
@@ -65,7 +69,11 @@ public:
 // main window's status box.
 class GroupBook {
 public:
-    GroupBook(sending::DataPaths paths, GroupBookUser& user) : paths_(std::move(paths)), user_(user) {}
+    // Moves a file to the desktop's trash; gives where it went, or why it could not.
+    using TrashFunction = std::function<Result<std::filesystem::path>(const std::filesystem::path&)>;
+
+    // trash takes a removed group's member file (the user's trash when none is given).
+    GroupBook(sending::DataPaths paths, GroupBookUser& user, TrashFunction trash = {});
 
     // Opening the window: reads phones.dat again into directory and lists
     // its names, reads the group names; no group is chosen. Damage and
@@ -79,7 +87,8 @@ public:
     // The group list's drop-down is opening: warns (once) about unsaved
     // member changes; they stay.
     void GroupListOpening();
-    // Add Group and Remove Group; both rewrite group.dat.
+    // Add Group and Remove Group; both rewrite group.dat. A removed group's
+    // member file goes to the trash.
     void AddGroup();
     void RemoveGroup();
 
@@ -102,7 +111,9 @@ public:
     std::optional<std::string> SetMessage(const std::string& text);
 
     // Use: checks, then queues the message for every member in list order
-    // and starts the close timer. True when the window is to close.
+    // and starts the close timer. One box tells that the messages were
+    // queued and names every member left out, with why. True when the
+    // window is to close.
     bool Use();
 
     // The window is asked to close (Exit, title bar, Use, close timer):
@@ -148,6 +159,7 @@ private:
 
     sending::DataPaths paths_;
     GroupBookUser& user_;
+    TrashFunction trash_;
     std::vector<std::string> statuses_;
     NameList groups_;
     NameList members_;

@@ -82,9 +82,12 @@ void SendoraDocument::ForgetCentre(const std::string& deleted, Notes& notes) {
     if (!followed.empty())
         told.push_back("These directory entries used " + deleted +
                        " as their own Service Centre and no longer have one: " + JoinNames(followed));
-    if (ReadDefaultCentreName(env_.settings) == deleted && !providers_.empty()) {
-        WriteSetting(env_.settings, setting::DefaultCentre, providers_.front().name);
-        told.push_back(deleted + " was the default Service Centre; the default is now " + providers_.front().name);
+    if (ReadDefaultCentreName(env_.settings) == deleted) {
+        // Another centre becomes the default only when the user makes it one:
+        // messages would go through a centre nobody chose. The setting stays,
+        // empty, so that no centre answers to the name it has when absent.
+        WriteSetting(env_.settings, setting::DefaultCentre, "");
+        told.push_back(deleted + " was the default Service Centre. " + kNoDefaultCentre);
     }
     for (const std::string& t : told) notes.information += (notes.information.empty() ? "" : "\r\n\r\n") + t;
 }

@@ -18,6 +18,12 @@
 
 namespace sendora::data {
 
+// What the user is told when the default centre was deleted.
+inline constexpr const char* kNoDefaultCentre =
+    "There is no default Service Centre now: messages to directory entries without a Service Centre of their own "
+    "are not sent until you choose one. To choose one, select it in the list of Service Centres, then Settings, "
+    "Service Centres, Edit, tick Default Service Provider and Save.";
+
 // What the document works with; the program passes the real ones, tests their own.
 struct DocumentEnv {
     sending::DataPaths paths;
@@ -74,8 +80,9 @@ public:
     // Deletes the centre at index (a valid one). Messages taken for sending
     // find their centres again; those whose centre is gone are recorded and
     // dropped. The deleted centre is no longer any directory entry's own
-    // centre nor the default, and the user hears which were. The caller
-    // saves the centres file.
+    // centre nor the default (no centre is the default then, until the user
+    // chooses one), and the user hears which were. The caller saves the
+    // centres file.
     Notes DeleteCentre(size_t index);
     // The centre named from is now named to: the directory entries whose own
     // centre it was, the default centre setting and the queued messages follow.

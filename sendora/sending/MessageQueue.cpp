@@ -221,19 +221,24 @@ std::optional<std::string> MessageQueueModel::QueueMessage(std::string_view name
         NameNotFound(name, f);
         return outcome::NameNotInDirectory(name);
     }
-    // Only the entry's own centre or the default one, whatever the window
-    // shows at the moment the words arrive.
     const DirectoryEntry& e = directory_[static_cast<size_t>(i)];
     FillRecipient(i, f);
+    const std::optional<std::string> failed = QueueUnattended(e, f);
+    if (!failed) {
+        notes_.push_back({QueueNote::Kind::ArmSending, {}});
+        Status("Waiting to Send  ");
+    }
+    return failed;
+}
+
+std::optional<std::string> MessageQueueModel::QueueUnattended(const DirectoryEntry& e, MessageFields& f) {
     unattended_ = true;
+    // Only the entry's own centre or the default one, whatever the window
+    // shows at the moment the words arrive.
     const bool centre = SelectEntryCentre(e, f);
     const QueueResult result = centre ? QueueFields(f) : QueueResult::Refused;
     unattended_ = false;
-    if (result == QueueResult::Queued) {
-        notes_.push_back({QueueNote::Kind::ArmSending, {}});
-        Status("Waiting to Send  ");
-        return std::nullopt;
-    }
+    if (result == QueueResult::Queued) return std::nullopt;
     if (result == QueueResult::Refused) {
         // Not queued, so no send cycle will record it: its outcome is written here.
         QueuedMessage m;
@@ -249,16 +254,17 @@ std::optional<std::string> MessageQueueModel::QueueMessage(std::string_view name
     return std::string(outcome::CentreNotFound);
 }
 
-void MessageQueueModel::QueueForGroupMember(std::string_view name, MessageFields& f) {
+std::optional<std::string> MessageQueueModel::QueueForGroupMember(std::string_view name, MessageFields& f) {
     notes_.clear();
     const int32_t i = FindDirectoryName(directory_, name);
     if (i < 0) {
         NameNotFound(name, f);
-        return;
+        return outcome::NameNotInDirectory(name);
     }
     const DirectoryEntry& e = directory_[static_cast<size_t>(i)];
     FillRecipient(i, f);
-    if (SelectEntryCentre(e, f)) QueueFields(f);
+    // One box for the whole group tells which members were left out.
+    return QueueUnattended(e, f);
 }
 
 void MessageQueueModel::ShowCount() { Status(lines_.empty() ? std::string() : CountText(lines_.size())); }

@@ -109,7 +109,10 @@ public:
     std::optional<std::string> QueueMessage(std::string_view name, MessageFields& fields);
     // Queues the current text for the directory entry name (a group member),
     // through the centre ChooseMessageCentre gives. Does not arm sending.
-    void QueueForGroupMember(std::string_view name, MessageFields& fields);
+    // As for QueueMessage, a member that cannot be queued shows no box (the
+    // group window tells of all of them at once): its reason goes to the
+    // status box and into an outcome file, and comes back here.
+    std::optional<std::string> QueueForGroupMember(std::string_view name, MessageFields& fields);
 
     // Takes line back into the fields and out of the queue. Nothing happens
     // without a selected line.
@@ -162,6 +165,10 @@ public:
 
 private:
     QueueResult QueueFields(MessageFields& fields);
+    // Queues the fields for entry, through the centre ChooseMessageCentre
+    // gives, without a box; a message that cannot be queued has its outcome
+    // written. Nothing when queued, else the outcome.
+    std::optional<std::string> QueueUnattended(const DirectoryEntry& entry, MessageFields& fields);
     void SelectCentre(std::string_view name, MessageFields& fields) const;
     // The entry's centre into the fields, or the refusal when it has none.
     bool SelectEntryCentre(const DirectoryEntry& entry, MessageFields& fields);

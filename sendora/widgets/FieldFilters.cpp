@@ -3,7 +3,10 @@
 #include "common/textbox/PasteSafeTextEdit.h"
 #include "sendora/widgets/core/KeyFilters.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -211,6 +214,34 @@ void DiscardTyping(QComboBox* box, bool allowBackspace) {
 }
 
 void SelectAllOnFocus(QLineEdit* box) { new FieldFilter(box, Rule::SelectAll); }
+
+namespace {
+
+class PopUpKeyFilter final : public QObject {
+public:
+    explicit PopUpKeyFilter(QAbstractItemView* list) : QObject(list), list_(list) { list->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier) return false;
+        // At the current item, as the menu key puts it (in the list's view,
+        // as a right click gives it); in the view's corner without one.
+        const QRect item = list_->visualRect(list_->currentIndex());
+        const QPoint at = item.isValid() ? item.center() : QPoint(0, 0);
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, list_->viewport()->mapToGlobal(at), key->modifiers());
+        QCoreApplication::sendEvent(list_, &menu);
+        return true;
+    }
+
+private:
+    QAbstractItemView* list_;
+};
+
+}  // namespace
+
+void OpenPopUpWithShiftF10(QAbstractItemView* list) { new PopUpKeyFilter(list); }
 
 QGroupBox* MakeMessagePanel(const char* name, const char* tip, QObject* keys, UserDialogs& dialogs,
                             QPlainTextEdit*& text, QLabel*& counter, QLabel*& total) {

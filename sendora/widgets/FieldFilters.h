@@ -1,7 +1,8 @@
 // Typing rules of the message windows' fields, as event filters: number boxes
 // take digits, "+" and backspace; lists that must be picked from take no
-// typing; some boxes select their whole text when they get the focus. Also
-// the message box with its character count, which two windows show.
+// typing; some boxes select their whole text when they get the focus; Shift+F10
+// opens a list's pop-up. Also the message box with its character count, which
+// two windows show.
 #pragma once
 
 #include "UserDialogs.h"
@@ -9,6 +10,7 @@
 
 #include <QObject>
 
+class QAbstractItemView;
 class QComboBox;
 class QGroupBox;
 class QKeyEvent;
@@ -35,6 +37,10 @@ void KeepNumbersOnly(QLineEdit* box, UserDialogs& dialogs, NumberKind kind = Num
 void DiscardTyping(QComboBox* box, bool allowBackspace = false);
 // The whole text is selected whenever the box gets the focus.
 void SelectAllOnFocus(QLineEdit* box);
+// Shift+F10 opens the list's pop-up menu as the menu key does (the platform
+// turns that key into a context-menu event itself): the list gets a
+// keyboard context-menu event at its current item.
+void OpenPopUpWithShiftF10(QAbstractItemView* list);
 
 // Builds the "Message To Send:" frame and returns it: the message box (named
 // name, with the tip) and its "Characters Used:" count over the total. The

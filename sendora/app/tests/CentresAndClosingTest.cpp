@@ -5,10 +5,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -92,31 +94,60 @@ TEST_F(WindowTest, ADeletedCentreIsNoLongerAnyonesOwnCentreNorTheDefault) {
     dialogs.answers = {true};
     Controls(w).deleteCentreAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 2u);
-    EXPECT_EQ(dialogs.shown[1].text,
+    EXPECT_EQ(dialogs.shown[1].text.toStdString(),
               "These directory entries used B as their own Service Centre and no longer have one: Ann, Cy"
-              "\r\n\r\nB was the default Service Centre; the default is now A");
+              "\r\n\r\nB was the default Service Centre. " +
+                  std::string(sendora::data::kNoDefaultCentre));
     EXPECT_EQ(dialogs.shown[1].icon, BoxIcon::Information);
     const std::vector<DirectoryEntry> expected = {
         {"Ann", "44", "020", "1", ""}, {"Bob", "44", "020", "2", "C"}, {"Cy", "44", "020", "3", ""}};
     EXPECT_EQ(LoadPhoneDirectory(paths).records, expected);
     EXPECT_EQ(w.Document().PhoneDirectory(), expected);
-    EXPECT_EQ(ReadDefaultCentreName(settings), "A");
+    EXPECT_EQ(ReadDefaultCentreName(settings), "") << "no centre is the default until the user chooses one";
 
     // A centre that was nobody's: nothing to tell.
     dialogs.shown.clear();
     Controls(w).centreCombo->setCurrentIndex(0);
     dialogs.answers = {true};
     Controls(w).deleteCentreAction->trigger();
-    ASSERT_EQ(dialogs.shown.size(), 2u);
-    EXPECT_EQ(dialogs.shown[1].text, "A was the default Service Centre; the default is now C");
-    dialogs.shown.clear();
-    WriteCentres({Centre("A"), Centre("C")});
-    SendoraMainWindow& again = Load();
-    Controls(again).centreCombo->setCurrentIndex(0);
-    dialogs.answers = {true};
-    Controls(again).deleteCentreAction->trigger();
     EXPECT_EQ(dialogs.shown.size(), 1u) << "only the question";
-    EXPECT_EQ(ReadDefaultCentreName(settings), "C");
+    EXPECT_EQ(ReadDefaultCentreName(settings), "");
+}
+
+// With the nameless record an empty centres file gives: the window tells
+// plainly that no centre is the default now, and after every delete it
+// shows the default centre, else the first one with a name.
+TEST_F(WindowTest, AfterADeleteTheWindowShowsTheDefaultOrTheFirstNamedCentre) {
+    WriteCentres(
+        {ProviderRecord{}, Centre("Pagenet", "300"), Centre("Vodafone UK", "160"), Centre("Orange UK", "140")});
+    settings.Set("SMSC", "Default", "Pagenet");
+    SendoraMainWindow& w = Load();
+    ASSERT_EQ(Controls(w).centreCombo->currentText(), "Pagenet");
+
+    // Not the default: the window goes back to the default.
+    Controls(w).centreCombo->setCurrentIndex(2);
+    ASSERT_EQ(Controls(w).charLimitLabel->text(), "/160");
+    dialogs.answers = {true};
+    Controls(w).deleteCentreAction->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1u) << "only the question";
+    EXPECT_EQ(Controls(w).centreCombo->currentText().toStdString(), "Pagenet");
+    EXPECT_EQ(Controls(w).charLimitLabel->text().toStdString(), "/300");
+
+    // The default: none is the default now, and the window shows the first named centre.
+    dialogs.shown.clear();
+    dialogs.answers = {true};
+    Controls(w).deleteCentreAction->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text.toStdString(),
+              "Pagenet was the default Service Centre. " + std::string(sendora::data::kNoDefaultCentre));
+    EXPECT_EQ(ReadDefaultCentreName(settings), "");
+    EXPECT_EQ(Controls(w).centreCombo->currentText().toStdString(), "Orange UK");
+    EXPECT_EQ(Controls(w).charLimitLabel->text().toStdString(), "/140");
+    EXPECT_EQ(CentreNames(paths, protector), (std::vector<std::string>{"", "Orange UK"}));
+
+    // So it opens, too.
+    SendoraMainWindow& again = Load();
+    EXPECT_EQ(Controls(again).centreCombo->currentText().toStdString(), "Orange UK");
 }
 
 TEST_F(WindowTest, DeleteKeepsQueuedMessagesOnTheirOwnCentre) {
@@ -231,6 +262,35 @@ TEST_F(WindowTest, TheWindowReopensWhereItWasClosed) {
     EXPECT_EQ(ReadMainLeft(settings), 4500.0f);
     EXPECT_EQ(ReadMainTop(settings), 600.0f);
     EXPECT_EQ(startAndExit(std::nullopt), std::make_pair(300, 40));
+}
+
+// A place stored on a larger screen (or beyond every screen) that would
+// leave most of the window off the screen: the window opens wholly on it,
+// and that is where it is stored when it closes.
+TEST_F(WindowTest, AWindowStoredOffTheScreenOpensWhollyOnIt) {
+    WriteCentres({Centre("Cellnet UK")});
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint places[] = {
+        screen.bottomRight() - QPoint(60, 20),            // only a corner would show
+        QPoint(2 * screen.width(), 2 * screen.height()),  // far beyond
+        screen.topLeft() - QPoint(screen.width(), 400),   // above and left of it
+    };
+    for (const QPoint& stored : places) {
+        SCOPED_TRACE(stored.x());
+        WriteSetting(settings, setting::MainLeft, std::to_string(stored.x() * 15));
+        WriteSetting(settings, setting::MainTop, std::to_string(stored.y() * 15));
+        SendoraMainWindow& w = Load();
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QApplication::processEvents();
+        EXPECT_TRUE(screen.contains(w.frameGeometry()))
+            << w.frameGeometry().x() << "," << w.frameGeometry().y() << " " << w.frameGeometry().width() << "x"
+            << w.frameGeometry().height();
+        const QPoint at = w.geometry().topLeft();
+        EXPECT_TRUE(w.close());
+        EXPECT_EQ(ReadMainLeft(settings), static_cast<float>(at.x() * 15));
+        EXPECT_EQ(ReadMainTop(settings), static_cast<float>(at.y() * 15));
+    }
 }
 
 struct CommandLineCase {

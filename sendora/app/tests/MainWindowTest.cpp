@@ -64,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DefaultCentreCase{"StoredDefault", {"A", "Cellnet UK", "B"}, "B", 2, "/102"},
                       DefaultCentreCase{"UnknownDefaultTakesTheFirst", {"A", "Cellnet UK", "B"}, "Nowhere", 0, "/100"},
                       DefaultCentreCase{"LastEqualNameWins", {"B", "A", "B"}, "B", 2, "/102"},
-                      DefaultCentreCase{"CaseCounts", {"A", "cellnet uk"}, std::nullopt, 0, "/100"}),
+                      DefaultCentreCase{"CaseCounts", {"A", "cellnet uk"}, std::nullopt, 0, "/100"},
+                      DefaultCentreCase{"NotTheNamelessRecord", {"", "A", "B"}, std::nullopt, 1, "/101"},
+                      DefaultCentreCase{"NoDefaultTakesTheFirstNamed", {"", "A", "B"}, "", 1, "/101"},
+                      DefaultCentreCase{"OnlyTheNamelessRecord", {""}, "", 0, "/100"}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(WindowTest, QueueViewSettingShowsThePanelAndGrowsTheWindow) {
@@ -420,3 +423,64 @@ TEST_F(WindowTest, AnEditedMessageSurvivesSendAll) {
 }
 
 }  // namespace
+
+// Every Tab stop of the main window shows where the focus is: each one looks
+// different with the focus than without it. The queue list is a Tab stop
+// while it holds messages.
+TEST_F(WindowTest, EveryTabStopShowsTheFocus) {
+    WriteCentres({Centre("Cellnet UK")});
+    WriteSetting(settings, setting::QueueView, "1");
+    SendoraMainWindow& w = Load();
+    w.ShowMonitors("received", "sent");
+    Controls(w).telephonyLog->setPlainText("1 lineInitialize");
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);  // a text cursor that does not blink
+
+    // Rounds the chain with Tab from the message box; gives the stops that
+    // look the same without the focus, and whether the queue list was one.
+    const auto roundTheChain = [&](bool& queueListIsAStop) {
+        Controls(w).messageBox->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        std::vector<QWidget*> stops;
+        std::vector<QImage> focused;
+        for (;;) {
+            QWidget* at = QApplication::focusWidget();
+            if (!at || (!stops.empty() && at == stops.front())) break;
+            if (std::find(stops.begin(), stops.end(), at) != stops.end()) {
+                ADD_FAILURE() << "Tab goes round without coming back: " << at->objectName().toStdString();
+                break;
+            }
+            stops.push_back(at);
+            focused.push_back(at->grab().toImage());
+            QTest::keyClick(at, Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        EXPECT_GE(stops.size(), 9u);
+        queueListIsAStop = std::find(stops.begin(), stops.end(), Controls(w).queueList) != stops.end();
+        // Each stop again while the focus is on the next one.
+        QStringList unseen;
+        for (size_t i = 0; i < stops.size(); ++i) {
+            stops[(i + 1) % stops.size()]->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            if (stops[i]->grab().toImage() == focused[i])
+                unseen << stops[i]->objectName() + " (" + stops[i]->metaObject()->className() + ")";
+        }
+        return unseen.join(", ").toStdString();
+    };
+    bool queueListIsAStop = true;
+    EXPECT_EQ(roundTheChain(queueListIsAStop), "");
+    EXPECT_FALSE(queueListIsAStop) << "an empty list has nothing to go to";
+
+    Controls(w).messageBox->setPlainText("Hello");
+    Controls(w).areaCodeEdit->setText("0161");
+    Controls(w).numberEdit->setText("496000");
+    Controls(w).queueAction->trigger();
+    ASSERT_EQ(Controls(w).queueList->count(), 1);
+    Controls(w).messageBox->setPlainText("Hello again");
+    EXPECT_EQ(roundTheChain(queueListIsAStop), "");
+    EXPECT_TRUE(queueListIsAStop);
+    QApplication::setCursorFlashTime(flash);
+}

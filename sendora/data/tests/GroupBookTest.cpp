@@ -1,10 +1,12 @@
 #include "common/tests/FileSizeLimit.h"
 #include "sendora/data/GroupBook.h"
+#include "sendora/platform/DesktopTrash.h"
 #include "sendora/sending/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 
 using namespace sendora::sending;
 
@@ -43,8 +45,10 @@ public:
         return t;
     }
     void Focus(Field field) override { focused.push_back(field); }
-    void QueueGroupMessage(const std::string& text, const std::string& member) override {
+    std::optional<std::string> QueueGroupMessage(const std::string& text, const std::string& member) override {
+        if (const auto refused = refusals.find(member); refused != refusals.end()) return refused->second;
         queued.push_back(member + ":" + text);
+        return std::nullopt;
     }
 
     // The texts of the boxes shown, and forgets them.
@@ -61,6 +65,8 @@ public:
     std::vector<std::string> asked;
     std::vector<Field> focused;
     std::vector<std::string> queued;
+    // The members that cannot be queued, with the outcome recorded for each.
+    std::map<std::string, std::string> refusals;
 };
 
 std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
@@ -75,7 +81,10 @@ protected:
     // A window opened on the files as they are now.
     GroupBook& Open() {
         if (book) Statuses();
-        book = std::make_unique<GroupBook>(paths, user);
+        book = std::make_unique<GroupBook>(paths, user, [this](const fs::path& p) -> sendora::Result<fs::path> {
+            if (trashFails) return sendora::Fail("Could not move " + p.string() + " to the trash: no room");
+            return sendora::platform::MoveIntoTrash(p, trashDir, std::tm{});
+        });
         book->Load(directory, 160);
         return *book;
     }
@@ -98,6 +107,9 @@ protected:
 
     TempDir dir;
     DataPaths paths{dir.path()};
+    // The trash the windows' files go to, and whether it takes them.
+    fs::path trashDir = dir.path() / "Trash";
+    bool trashFails = false;
     std::vector<DirectoryEntry> directory;
     ScriptedUser user;
     std::unique_ptr<GroupBook> book;
@@ -210,7 +222,7 @@ TEST_F(GroupBookTest, AddingSelectsTheNewGroupAndRefusesADuplicate) {
     EXPECT_FALSE(fs::exists(GroupMemberFile(paths, "zed")));
 }
 
-TEST_F(GroupBookTest, RemovingAGroupAsksThenDeletesItsMemberFile) {
+TEST_F(GroupBookTest, RemovingAGroupAsksThenMovesItsMemberFileToTheTrash) {
     Open();
     AddGroup("Only");
     EXPECT_FALSE(book->RemoveGroupEnabled());
@@ -234,6 +246,24 @@ TEST_F(GroupBookTest, RemovingAGroupAsksThenDeletesItsMemberFile) {
     EXPECT_FALSE(book->Changed()) << "the removed group's changes went with it";
     EXPECT_EQ(Names(paths.GroupNames()), std::vector<std::string>{"Only"});
     EXPECT_EQ(FileNames(paths.DataFolder()), (std::vector<std::string>{"Only.dat", "group.dat"}));
+    EXPECT_EQ(FileNames(trashDir / "files"), std::vector<std::string>{"Second.dat"}) << "in the trash, not gone";
+    EXPECT_EQ(FileNames(trashDir / "info"), std::vector<std::string>{"Second.dat.trashinfo"});
+    EXPECT_TRUE(Statuses().empty());
+
+    // A member file the trash does not take stays where it is, and the status box says why.
+    AddGroup("Fourth");
+    book->AddMember("Bob");
+    book->SaveMembers();
+    trashFails = true;
+    user.answers = {true};
+    book->RemoveGroup();
+    EXPECT_EQ(book->Groups().Names(), std::vector<std::string>{"Only"});
+    EXPECT_EQ(Names(GroupMemberFile(paths, "Fourth")), std::vector<std::string>{"Bob"});
+    ASSERT_EQ(Statuses().size(), 1u);
+    EXPECT_TRUE(status[0].starts_with("Deleting Group Name")) << status[0];
+    EXPECT_NE(status[0].find("Fourth.dat to the trash: no room"), std::string::npos) << status[0];
+    status.clear();
+    trashFails = false;
 
     // With no group chosen (as on opening) Remove is off and asks nothing.
     AddGroup("Third");
@@ -409,6 +439,57 @@ TEST_F(GroupBookTest, UseChecksInOrderThenQueuesEveryMemberInListOrder) {
     EXPECT_EQ(user.queued, (std::vector<std::string>{"alice:Meet at 10", "Bob:Meet at 10", "Carol:Meet at 10"}));
     EXPECT_EQ(user.Shown(), std::vector<std::string>{"Group messages have been queued ready to send"});
     EXPECT_TRUE(book->CloseTimerRunning());
+}
+
+// Every member left out is named once, with why, in the one box Use shows.
+TEST_F(GroupBookTest, UseNamesEveryMemberLeftOutInOneBox) {
+    directory.clear();
+    for (int i = 1; i <= 25; ++i) directory.push_back({"M" + std::to_string(100 + i), "44", "020", "1", ""});
+    ASSERT_TRUE(SavePhoneDirectory(paths, directory).ok());
+    Open();
+    AddGroup("Team");
+    for (const auto& e : directory) book->AddMember(e.name);
+    book->SetMessage("Meet at 10");
+    const struct {
+        const char* what;
+        std::vector<std::string> refused;
+        std::string shown;
+    } cases[] = {
+        {"none", {}, "Group messages have been queued ready to send"},
+        {"one",
+         {"M107"},
+         "Group messages have been queued ready to send, but 1 member was left out and gets no message (the Outbox "
+         "holds the same reason):\r\n\r\nM107: Aborted - Please Enter A Telephone Number"},
+        {"three",
+         {"M103", "M112", "M120"},
+         "Group messages have been queued ready to send, but 3 members were left out and get no message (the Outbox "
+         "holds the same reasons):\r\n\r\nM103: Aborted - Please Enter A Telephone Number\r\nM112: Aborted - "
+         "Please Enter A Telephone Number\r\nM120: Aborted - Please Enter A Telephone Number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        user.refusals.clear();
+        user.queued.clear();
+        for (const std::string& m : c.refused) user.refusals[m] = "Aborted - Please Enter A Telephone Number";
+        user.Shown();
+        EXPECT_TRUE(book->Use());
+        EXPECT_EQ(user.queued.size(), directory.size() - c.refused.size());
+        EXPECT_EQ(user.Shown(), std::vector<std::string>{c.shown});
+    }
+
+    // All of them: nothing was queued, and past twenty the rest are counted.
+    user.refusals.clear();
+    for (const auto& e : directory) user.refusals[e.name] = "Aborted - Please Enter An Area Code";
+    user.queued.clear();
+    EXPECT_TRUE(book->Use());
+    EXPECT_TRUE(user.queued.empty());
+    const std::vector<std::string> shown = user.Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(
+        shown[0].starts_with("No group message could be queued: every member was left out (the Outbox holds "
+                             "the same reasons):\r\n\r\nM101: Aborted - Please Enter An Area Code\r\n"))
+        << shown[0];
+    EXPECT_TRUE(shown[0].ends_with("\r\nM120: Aborted - Please Enter An Area Code\r\nand 5 more")) << shown[0];
 }
 
 TEST_F(GroupBookTest, TheMessageIsCappedAtTheCentresLimit) {

@@ -52,9 +52,27 @@ TEST_F(SendoraDocumentTest, DeletingACentreTellsWhoLostIt) {
     EXPECT_TRUE(notes.statuses.empty());
     EXPECT_EQ(notes.information,
               "These directory entries used Orange UK as their own Service Centre and no longer have one: Ann"
-              "\r\n\r\nOrange UK was the default Service Centre; the default is now Cellnet UK");
+              "\r\n\r\nOrange UK was the default Service Centre. " +
+                  std::string(kNoDefaultCentre));
     EXPECT_EQ(doc.PhoneDirectory()[0].service, "");
-    EXPECT_EQ(ReadDefaultCentreName(settings), "Cellnet UK");
+    EXPECT_EQ(ReadDefaultCentreName(settings), "") << "no centre is made the default that the user did not choose";
+}
+
+// The nameless record an empty centres file gives is never made the default,
+// and the user is never told of a default with no name.
+TEST_F(SendoraDocumentTest, DeletingTheDefaultCentreLeavesNoneAndSaysHowToChooseOne) {
+    ASSERT_TRUE(SaveProviders(paths, {Centre(""), Centre("Pagenet", "0"), Centre("Vodafone UK", "1")}, protector).ok());
+    ASSERT_FALSE(doc.Load());
+    WriteSetting(settings, setting::DefaultCentre, "Pagenet");
+    const SendoraDocument::Notes notes = doc.DeleteCentre(1);
+    EXPECT_EQ(notes.information, "Pagenet was the default Service Centre. " + std::string(kNoDefaultCentre));
+    EXPECT_NE(notes.information.find("Settings, Service Centres, Edit, tick Default Service Provider"),
+              std::string::npos);
+    EXPECT_EQ(ReadDefaultCentreName(settings), "");
+    EXPECT_TRUE(settings.Get("SMSC", "Default").has_value()) << "an absent default would name \"Cellnet UK\"";
+
+    // Deleting a centre that is not the default (nor anyone's) tells nothing.
+    EXPECT_EQ(doc.DeleteCentre(1).information, "");
 }
 
 TEST_F(SendoraDocumentTest, CentresFollowTheirModems) {

@@ -47,9 +47,10 @@ public:
 
     // The maximum message length of the selected centre.
     virtual int16_t MaxMessageChars() const = 0;
-    // Puts text into the message box and queues it for the directory entry
-    // member as a group message.
-    virtual void QueueGroupMessage(const std::string& text, const std::string& member) = 0;
+    // Queues text for the directory entry member as a group message; the
+    // main window's fields are left as they were. Nothing when it was
+    // queued, else the outcome recorded for it (why it was not).
+    virtual std::optional<std::string> QueueGroupMessage(const std::string& text, const std::string& member) = 0;
 
     // ---- the service-centre editor, the message folders, the time-out and
     // dial-attempt dialogs ----

@@ -6,6 +6,7 @@
 #include "sendora/platform/DesktopTrash.h"
 #include "sendora/sending/Cp1252.h"
 #include "sendora/sending/Settings.h"
+#include "sendora/widgets/FieldFilters.h"
 #include "sendora/widgets/ModalRun.h"
 #include "sendora/widgets/QtString.h"
 
@@ -13,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -92,6 +94,9 @@ FolderBrowser::FolderBrowser(DataWindowHost& host, QWidget* parent) : QDialog(pa
     connect(messageList_, &QListWidget::currentRowChanged, this, [this] { OnMessageChosen(); });
     connect(messageList_, &QListWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { messageMenu_->popup(messageList_->viewport()->mapToGlobal(p)); });
+    OpenPopUpWithShiftF10(messageList_);
+    // The Delete key deletes the selected message, as the pop-up's Delete does.
+    messageList_->installEventFilter(this);
 
     auto* folderRow = new QHBoxLayout;
     auto* folderLabel = new QLabel("Folders:");
@@ -203,6 +208,17 @@ bool FolderBrowser::MoveToTrash(const fs::path& path, const QString& what) {
     host_.Dialogs().Message(this, "Sendora", "Could not move " + what + " to the trash. Nothing has been deleted.",
                             BoxIcon::Critical);
     return false;
+}
+
+bool FolderBrowser::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == messageList_ && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Delete && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (deleteMessageAction_->isEnabled()) OnDeleteMessage();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void FolderBrowser::OnDeleteMessage() {

@@ -34,6 +34,9 @@ public:
     void OnMoveMessage();
     void OnDeleteMessage();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ListFolders();
     void ListMessages(const std::string& folder);

@@ -162,6 +162,8 @@ void GroupWindow::BuildControls() {
     directoryList_->setToolTip("Telephone Directory Listing");
     connect(directoryList_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* i) { OnDirectoryNameDoubleClicked(i); });
+    // Return or Enter adds the selected name, as a double-click does.
+    directoryList_->installEventFilter(this);
     auto* dirLayout = new QVBoxLayout(directoryFrame_);
     dirLayout->addWidget(directoryList_);
 
@@ -177,6 +179,7 @@ void GroupWindow::BuildControls() {
     memberList_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(memberList_, &QListWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { OnMemberContextMenu(p); });
+    OpenPopUpWithShiftF10(memberList_);
     connect(memberList_, &QListWidget::currentRowChanged, this, [this](int row) {
         book_.SelectMember(row >= 0 ? std::optional<size_t>(static_cast<size_t>(row)) : std::nullopt);
     });
@@ -351,6 +354,16 @@ void GroupWindow::OnMessageChanged() {
 }
 
 bool GroupWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == directoryList_ && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        // Space stays the list's own: typing a name to find it may hold blanks.
+        const bool adds = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (adds && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            QListWidgetItem* item = directoryList_->currentItem();
+            if (item && item->isSelected()) OnDirectoryNameDoubleClicked(item);
+            return true;
+        }
+    }
     if (watched == messageBox_ && event->type() == QEvent::KeyPress) {
         const int key = TypedKey(static_cast<QKeyEvent*>(event));
         if (key != 0) return MessageKeyPress(key, charCountLabel_->text().toLong(), book_.MaxMessageChars()) == 0;
@@ -392,8 +405,8 @@ void GroupWindow::Focus(Field field) {
         messageBox_->setFocus();
 }
 
-void GroupWindow::QueueGroupMessage(const std::string& text, const std::string& member) {
-    host_.QueueGroupMessage(text, member);
+std::optional<std::string> GroupWindow::QueueGroupMessage(const std::string& text, const std::string& member) {
+    return host_.QueueGroupMessage(text, member);
 }
 
 }  // namespace sendora::ui

@@ -107,7 +107,7 @@ private:
     bool AskToStay(const std::string& text, Icon icon) override;
     std::optional<std::string> AskText(const std::string& title, const std::string& prompt) override;
     void Focus(Field field) override;
-    void QueueGroupMessage(const std::string& text, const std::string& member) override;
+    std::optional<std::string> QueueGroupMessage(const std::string& text, const std::string& member) override;
 
     void BuildControls();
     void OnMessageChanged();

@@ -57,9 +57,8 @@ public:
     std::optional<std::string> QueueMessage(std::string_view name, MessageFields& f) {
         return Shown(MessageQueueModel::QueueMessage(name, f));
     }
-    void QueueForGroupMember(std::string_view name, MessageFields& f) {
-        MessageQueueModel::QueueForGroupMember(name, f);
-        user_.Show(Notes());
+    std::optional<std::string> QueueForGroupMember(std::string_view name, MessageFields& f) {
+        return Shown(MessageQueueModel::QueueForGroupMember(name, f));
     }
     bool Edit(std::optional<size_t> line, MessageFields& f) { return Shown(MessageQueueModel::Edit(line, f)); }
     bool Remove(std::optional<size_t> line) { return Shown(MessageQueueModel::Remove(line)); }
@@ -378,11 +377,11 @@ TEST_F(MessageQueueTest, EntryWithoutAUsableCentreIsRefusedNotSentElsewhere) {
     EXPECT_NE(file.find("Using: \tUnknown SMSC\r\n"), std::string::npos) << file;
     EXPECT_NE(file.find("Sent To: \t+4930555\r\n"), std::string::npos) << file;
 
+    // A group member is refused the same way; the group window names it.
     f = Filled("group", "Orange UK");
-    queue.QueueForGroupMember("Home", f);
+    EXPECT_EQ(queue.QueueForGroupMember("Home", f), "Aborted - " + reason);
     EXPECT_TRUE(queue.Pending().empty());
-    EXPECT_EQ(user.events, std::vector<std::string>{"box: " + reason});
-    EXPECT_EQ(f.message, "group");
+    EXPECT_TRUE(user.events.empty());
 }
 
 TEST_F(MessageQueueTest, QueueMessageThatCannotBeQueuedShowsNoBoxAndWritesItsOutcome) {
@@ -401,6 +400,35 @@ TEST_F(MessageQueueTest, QueueMessageThatCannotBeQueuedShowsNoBoxAndWritesItsOut
     f = Filled("Hello", "");
     queue.QueueCurrentMessage(f);
     EXPECT_EQ(user.events, std::vector<std::string>{"box: Please Set Up Your SMSC"});
+}
+
+// The group window tells of every member left out in one box: a member
+// that cannot be queued shows none of its own, and its outcome says why.
+TEST_F(MessageQueueTest, GroupMemberThatCannotBeQueuedShowsNoBoxAndWritesItsOutcome) {
+    const struct {
+        DirectoryEntry entry;
+        const char* outcome;
+    } cases[] = {
+        {{"Letters", "44", "0161", "12AB", ""}, "Aborted - Please Enter A Telephone Number"},
+        {{"No Number", "44", "0161", "", ""}, "Aborted - Please Enter A Telephone Number"},
+        {{"No Area", "44", "", "496000", ""}, "Aborted - Please Enter An Area Code"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry.name);
+        fs::remove_all(paths.Outbox());
+        fs::create_directory(paths.Outbox());
+        directory.push_back(c.entry);
+        MessageFields f = Filled("group text");
+        EXPECT_EQ(queue.QueueForGroupMember(c.entry.name, f), std::optional<std::string>(c.outcome));
+        EXPECT_TRUE(user.events.empty()) << user.events.front();
+        EXPECT_TRUE(queue.Pending().empty());
+        const std::string file = OnlyOutboxFile();
+        EXPECT_NE(file.find(std::string("Status: \t") + c.outcome + "\r\n"), std::string::npos) << file;
+        EXPECT_NE(file.find("\r\ngroup text\r\n"), std::string::npos) << file;
+    }
+    MessageFields f = Filled("group text");
+    EXPECT_EQ(queue.QueueForGroupMember("Home", f), std::nullopt);
+    EXPECT_EQ(queue.Pending().size(), 1u);
 }
 
 TEST_F(MessageQueueTest, FailedOutcomeWriteIsShown) {

@@ -252,6 +252,24 @@ TEST_F(CentreEditorTest, DefaultCentreIsTickedAndStored) {
     EXPECT_EQ(w.MaxMessageChars(), 120);
 }
 
+// While no centre is the default (the default was deleted), the nameless
+// record of an empty centres file does not open as the default.
+TEST_F(CentreEditorTest, TheNamelessCentreIsNeverTickedAsTheDefault) {
+    WriteCentres({ProviderRecord{}, Full("Other")});
+    WriteSetting(settings, setting::DefaultCentre, "");
+    SendoraMainWindow& w = Load();
+    ASSERT_EQ(Controls(w).centreCombo->currentText(), "Other");
+    Controls(w).centreCombo->setCurrentIndex(0);
+    ModalDriver driver([&](QDialog& d) {
+        auto* e = qobject_cast<CentreEditor*>(&d);
+        ASSERT_TRUE(e);
+        EXPECT_FALSE(Child<QCheckBox>(*e, "defaultCentreCheck")->isChecked());
+        Child<QPushButton>(*e, "cancelButton")->click();
+    });
+    Controls(w).editCentreAction->trigger();
+    EXPECT_EQ(driver.shown, 1);
+}
+
 TEST_F(CentreEditorTest, ARenamedCentreTakesItsEntriesAndTheDefaultAlong) {
     WriteCentres({Full("Cellnet UK"), Full("Other")});
     WriteDirectory(

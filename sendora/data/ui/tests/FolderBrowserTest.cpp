@@ -6,10 +6,15 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QUrl>
+
+#include <functional>
 
 using namespace sendora::sending;
 
@@ -222,6 +227,48 @@ TEST_F(FolderBrowserTest, FoldersAndMessagesGoToTheTrashAfterTheQuestion) {
     EXPECT_EQ(Read(Trash() / "260102 100000.msg"), "message");
     EXPECT_EQ(Child<QListWidget>(b, "messageList")->count(), 0);
     EXPECT_FALSE(Child<QAction>(b, "deleteMessageAction")->isEnabled());
+}
+
+// The keyboard files a message as the mouse does: the Delete key deletes the
+// selected message (to the trash, after the question), and the menu key and
+// Shift+F10 open the pop-up with Move and Delete.
+TEST_F(FolderBrowserTest, TheKeyboardDeletesAMessageAndOpensThePopUp) {
+    SendoraMainWindow& w = LoadWithCentre();
+    Write(Mail() / "Outbox" / "260102 100000.msg", "first");
+    Write(Mail() / "Outbox" / "260103 100000.msg", "second");
+    FolderBrowser b(w, &w);
+    b.show();
+    QListWidget* list = Child<QListWidget>(b, "messageList");
+    QMenu* menu = Child<QMenu>(b, "messageMenu");
+    list->setFocus();
+    list->setCurrentRow(1);
+
+    dialogs.answers = {false};
+    QTest::keyClick(list, Qt::Key_Delete);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Do you want to move the message \"260103 100000\" to the trash?");
+    EXPECT_TRUE(fs::exists(Mail() / "Outbox" / "260103 100000.msg")) << "answered No";
+    dialogs.answers = {true};
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_FALSE(fs::exists(Mail() / "Outbox" / "260103 100000.msg"));
+    EXPECT_EQ(Read(Trash() / "260103 100000.msg"), "second");
+    EXPECT_EQ(Shown(list), QStringList{"260102 100000"});
+
+    const auto opensThePopUp = [&](const std::function<void()>& press) {
+        menu->hide();
+        press();
+        const bool shown = menu->isVisible();
+        menu->hide();
+        return shown;
+    };
+    list->setCurrentRow(0);
+    EXPECT_TRUE(opensThePopUp([&] { QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier); })) << "Shift+F10";
+    EXPECT_TRUE(opensThePopUp([&] {
+        // What the platform sends the focused list for the menu key.
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(4, 4), list->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(list, &key);
+    })) << "the menu key";
+    EXPECT_FALSE(opensThePopUp([&] { QTest::keyClick(list, Qt::Key_F10); })) << "F10 alone is not the pop-up's";
 }
 
 // The trash record keeps the message's path percent-encoded, so that other

@@ -22,6 +22,7 @@ using namespace sendora::sending;
 using namespace sendora::ui;
 using namespace sendora::ui::test;
 using sendora::data::GroupMemberFile;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -346,6 +347,111 @@ TEST_F(GroupWindowTest, RemoveIsOffWhileNoGroupIsChosen) {
     EXPECT_TRUE(Shown().isEmpty()) << "nothing to ask about";
     window->OnGroupChosen(0);
     EXPECT_TRUE(Child<QPushButton>(*window, "removeGroupButton")->isEnabled());
+}
+
+// A removed group's member file goes to the desktop's trash, as messages
+// and folders do.
+TEST_F(GroupWindowTest, ARemovedGroupsMemberFileGoesToTheTrash) {
+    Open();
+    AddGroup("One");
+    AddGroup("Two");
+    ASSERT_TRUE(Drop("Bob"));
+    Child<QPushButton>(*window, "updateGroupButton")->click();
+    const fs::path members = GroupMemberFile(paths, "Two");
+    ASSERT_TRUE(fs::exists(members));
+    dialogs.shown.clear();
+    dialogs.answers = {true};
+    Child<QPushButton>(*window, "removeGroupButton")->click();
+    EXPECT_EQ(Shown(), QStringList{"Are you sure you want to remove Two group?"});
+    EXPECT_FALSE(fs::exists(members));
+    const fs::path trash = fs::path(dir.filePath("XDG_DATA_HOME").toStdString()) / "Trash";
+    EXPECT_EQ(LoadNameFile(trash / "files" / "Two.dat", "member file").records, std::vector<std::string>{"Bob"});
+    EXPECT_TRUE(fs::exists(trash / "info" / "Two.dat.trashinfo"));
+    EXPECT_EQ(Child<QComboBox>(*window, "groupCombo")->count(), 1);
+    EXPECT_EQ(Child<QComboBox>(*window, "groupCombo")->itemText(0), "One");
+}
+
+// The keyboard builds a group as the mouse does: Return on a directory name
+// adds it, and Shift+F10 (as the menu key) opens the member list's pop-up.
+TEST_F(GroupWindowTest, TheKeyboardAddsAndRemovesMembers) {
+    Open();
+    QListWidget* names = Child<QListWidget>(*window, "directoryList");
+    QListWidget* members = Child<QListWidget>(*window, "memberList");
+    names->setCurrentRow(1);
+    QTest::keyClick(names, Qt::Key_Return);
+    EXPECT_EQ(members->count(), 0) << "no group chosen yet";
+    AddGroup("Team");
+    names->setCurrentRow(1);
+    QTest::keyClick(names, Qt::Key_Return);
+    names->setCurrentRow(2);
+    QTest::keyClick(names, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(Items(*members), (QStringList{"Bob", "Carol"}));
+    EXPECT_TRUE(Child<QPushButton>(*window, "updateGroupButton")->isEnabled());
+    dialogs.shown.clear();
+    QTest::keyClick(names, Qt::Key_Return);
+    EXPECT_EQ(Shown(), QStringList{"This name is already in the Group list and can not be added again"});
+
+    QMenu* menu = Child<QMenu>(*window, "memberMenu");
+    members->setFocus();
+    members->setCurrentRow(0);
+    QTest::keyClick(members, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_TRUE(Child<QAction>(*window, "removeMemberAction")->isEnabled());
+    menu->hide();
+    Child<QAction>(*window, "removeMemberAction")->trigger();
+    EXPECT_EQ(Items(*members), QStringList{"Carol"});
+}
+
+// Members that cannot be queued (a number that is no number, none, no area
+// code) each get their outcome in the Outbox; the user hears of them once,
+// by name, and the main window's fields stay as they were.
+TEST_F(GroupWindowTest, MembersLeftOutAreNamedOnceAndRecorded) {
+    WriteCentres({Centre("Cellnet UK")});
+    std::vector<DirectoryEntry> entries;
+    for (int i = 1; i <= 17; ++i) entries.push_back({"Member " + std::to_string(100 + i), "44", "020", "7946", ""});
+    entries.push_back({"Letters", "44", "020", "12AB", ""});
+    entries.push_back({"No Number", "44", "020", "", ""});
+    entries.push_back({"No Area", "44", "", "7946", ""});
+    WriteDirectory(entries);
+    SendoraMainWindow& w = Load();
+    Controls(w).areaCodeEdit->setText("0161");
+    Controls(w).numberEdit->setText("496000");
+    Reopen();
+    AddGroup("Everybody");
+    for (const DirectoryEntry& e : entries) ASSERT_TRUE(Drop(QString::fromStdString(e.name)));
+    Child<QPushButton>(*window, "updateGroupButton")->click();
+    Child<QPlainTextEdit>(*window, "messageBox")->setPlainText("Fire drill at 3");
+    dialogs.shown.clear();
+    Child<QPushButton>(*window, "useGroupButton")->click();
+
+    EXPECT_EQ(w.Document().Queue().Pending().size(), 17u);
+    EXPECT_EQ(Shown().join("|").toStdString(),
+              "Group messages have been queued ready to send, but 3 members were left out and get no "
+              "message (the Outbox holds the same reasons):\r\n"
+              "\r\nLetters: Aborted - Please Enter A Telephone Number"
+              "\r\nNo Area: Aborted - Please Enter An Area Code"
+              "\r\nNo Number: Aborted - Please Enter A Telephone Number");
+    const std::vector<std::string> files = OutboxFiles();
+    EXPECT_EQ(files.size(), 3u);
+    int telephone = 0, area = 0;
+    for (const std::string& f : files) {
+        EXPECT_NE(f.find("\r\nFire drill at 3\r\n"), std::string::npos) << f;
+        telephone += f.find("Status: \tAborted - Please Enter A Telephone Number\r\n") != std::string::npos;
+        area += f.find("Status: \tAborted - Please Enter An Area Code\r\n") != std::string::npos;
+    }
+    EXPECT_EQ(telephone, 2);
+    EXPECT_EQ(area, 1);
+    EXPECT_EQ(
+        std::count_if(files.begin(), files.end(),
+                      [](const std::string& f) { return f.find("Sent To: \t+442012AB\r\n") != std::string::npos; }),
+        1)
+        << "the number as it was";
+    // Nothing of the group's is left in the fields to be queued again by mistake.
+    EXPECT_EQ(Controls(w).messageBox->toPlainText().toStdString(), "");
+    EXPECT_EQ(Controls(w).areaCodeEdit->text().toStdString(), "0161");
+    EXPECT_EQ(Controls(w).numberEdit->text().toStdString(), "496000");
+    EXPECT_EQ(Controls(w).centreCombo->currentText().toStdString(), "Cellnet UK");
+    EXPECT_EQ(Controls(w).statusEdit->text().toStdString(), "17 Messages in Queue");
 }
 
 TEST_F(GroupWindowTest, PanelsMessageLimitAndInsertTextFile) {
