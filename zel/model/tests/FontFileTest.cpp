@@ -281,6 +281,7 @@ public:
     Result<SourceBytes> Read(uint64_t offset, size_t length) override {
         EXPECT_LE(offset + length, size_);
         bytesRead += length;
+        reads.emplace_back(offset, length);
         // Zero pages that are never touched: a read of it all costs no memory.
         void* memory = ::mmap(nullptr, std::max<size_t>(length, 1), PROT_READ | PROT_WRITE,
                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -291,6 +292,21 @@ public:
         return SourceBytes{ByteView(bytes.get(), length), bytes};
     }
     uint64_t bytesRead = 0;
+    std::vector<std::pair<uint64_t, size_t>> reads;  // offset and length, in the order asked
+
+    // Whether some byte was read twice.
+    bool ReadAByteTwice() const {
+        std::vector<std::pair<uint64_t, size_t>> sorted = reads;
+        std::sort(sorted.begin(), sorted.end());
+        for (size_t i = 1; i < sorted.size(); ++i)
+            if (sorted[i].first < sorted[i - 1].first + sorted[i - 1].second) return true;
+        return false;
+    }
+    // Whether any byte of [offset, offset + length) was read.
+    bool Touched(uint64_t offset, uint64_t length) const {
+        return std::any_of(reads.begin(), reads.end(),
+                           [&](const auto& r) { return r.first < offset + length && offset < r.first + r.second; });
+    }
 
 private:
     std::vector<uint8_t> font_;
@@ -300,7 +316,7 @@ private:
 // A load reads the header, the directory and the tables it keeps, not the
 // file: a small font followed by 2000 MB of zeros, or naming a large table
 // that is not kept, costs what the font's tables cost, and a file whose
-// first bytes are no font is refused after reading them.
+// first bytes are no font is refused after reading its offset table.
 TEST(FontLoad, ReadsOnlyTheTablesItKeeps) {
     constexpr uint64_t k2000MB = uint64_t{2000} << 20;
     const std::vector<uint8_t> small = MakeFont(SmallFontTables());
@@ -317,7 +333,7 @@ TEST(FontLoad, ReadsOnlyTheTablesItKeeps) {
     } cases[] = {
         {"font followed by zeros", small, true, small.size()},
         {"large table that is not kept", large, true, large.size()},
-        {"zeros", {}, false, 4},
+        {"zeros", {}, false, 12},
     };
     for (const auto& c : cases) {
         CountingSource source(c.bytes, k2000MB + c.bytes.size());
@@ -330,6 +346,90 @@ TEST(FontLoad, ReadsOnlyTheTablesItKeeps) {
             EXPECT_EQ(loaded.error(), kCorrupt + "big.ttf") << c.what;
         }
         EXPECT_LE(source.bytesRead, c.mostRead) << c.what;
+    }
+}
+
+// A load reads each byte of the file at most once, however the directory
+// lays the tables over one another, and reads no table that it leaves out:
+// every kept table running over the same 100 MB costs one read of them, and
+// a large 'glyf' without its 'loca', or an 'hmtx' without a readable 'hhea',
+// is not read at all.
+TEST(FontLoad, ReadsEachByteOnceAndNoTableItLeavesOut) {
+    constexpr uint64_t kTail = uint64_t{100} << 20;
+    using Tables = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+    // The small font, its tables in this order of tags (the last one laid
+    // out last), every table whose tag is in longTags running from its own
+    // start to the end of a file of the font's size plus kTail.
+    struct Layout {
+        std::vector<uint8_t> bytes;
+        uint64_t size = 0;
+        std::map<std::string, std::pair<uint64_t, uint64_t>> ranges;  // offset, length by tag
+    };
+    auto layout = [&](const std::vector<std::string>& order, const std::function<void(Tables&)>& change,
+                      const std::vector<std::string>& longTags) {
+        Tables small = SmallFontTables(), tables;
+        change(small);
+        for (const std::string& tag : order)
+            for (const auto& t : small)
+                if (t.first == tag) tables.push_back(t);
+        Layout l;
+        l.bytes = MakeFont(tables);
+        l.size = l.bytes.size() + kTail;
+        const ByteView v(l.bytes);
+        for (size_t i = 0; i < tables.size(); ++i) {
+            const size_t at = 12 + 16 * i;
+            uint64_t offset = v.U32(at + 8), length = v.U32(at + 12);
+            if (std::find(longTags.begin(), longTags.end(), tables[i].first) != longTags.end()) {
+                length = l.size - offset;
+                ByteWriter(l.bytes).PatchU32(at + 12, uint32_t(length));
+            }
+            l.ranges[tables[i].first] = {offset, length};
+        }
+        return l;
+    };
+    const std::vector<std::string> all = {"glyf", "head", "hhea", "hmtx", "loca", "maxp"};
+    const std::vector<std::string> glyfLast = {"head", "hhea", "hmtx", "loca", "maxp", "glyf"};
+    const std::vector<std::string> hmtxLast = {"glyf", "head", "hhea", "loca", "maxp", "hmtx"};
+    auto same = [](Tables&) {};
+    auto without = [](const char* tag) {
+        return [tag](Tables& t) { std::erase_if(t, [tag](const auto& e) { return e.first == tag; }); };
+    };
+    auto cut = [](const char* tag) {
+        return [tag](Tables& t) {
+            for (auto& e : t)
+                if (e.first == tag) e.second.resize(10);
+        };
+    };
+    const struct {
+        const char* what;
+        Layout file;
+        bool glyfLoaded;
+        std::vector<std::string> notRead;  // tags of tables none of whose bytes are read
+    } cases[] = {
+        {"every table running to the end", layout(all, same, all), true, {}},
+        {"the outlines running over the other tables", layout(all, same, {"glyf"}), true, {}},
+        {"the outlines running to the end", layout(glyfLast, same, {"glyf"}), true, {}},
+        {"glyf without loca", layout(glyfLast, without("loca"), {"glyf"}), false, {"glyf"}},
+        {"glyf without head", layout(glyfLast, without("head"), {"glyf"}), false, {"glyf"}},
+        {"glyf with a head that cannot be read", layout(glyfLast, cut("head"), {"glyf"}), false, {"glyf"}},
+        {"hmtx with an hhea that cannot be read", layout(hmtxLast, cut("hhea"), {"hmtx"}), true, {"hmtx"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountingSource source(c.file.bytes, c.file.size);
+        Font font;
+        const Result<std::vector<std::string>> loaded = font.LoadFromSource(source, "overlap.ttf");
+        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        EXPECT_EQ(bool(font.Glyf()), c.glyfLoaded);
+        if (c.glyfLoaded) {
+            EXPECT_EQ(font.Glyf()->GetCount(), 2);
+        }
+        EXPECT_FALSE(source.ReadAByteTwice());
+        EXPECT_LE(source.bytesRead, c.file.size);
+        for (const std::string& tag : c.notRead) {
+            const auto [offset, length] = c.file.ranges.at(tag);
+            EXPECT_FALSE(source.Touched(offset, length)) << tag;
+        }
     }
 }
 
