@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -14,6 +15,8 @@
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
 
 using common::AtomicFileWriter;
 using common::ByteView;
@@ -102,6 +105,26 @@ Result<bool> ReadDirectoryAt(FontSource& source, uint64_t start, uint32_t& versi
     return true;
 }
 
+// Each tag once, in the order it first appears, with how often it appears.
+template <typename Tagged>
+std::vector<std::pair<std::string, size_t>> CountedTags(const std::vector<Tagged>& items) {
+    std::vector<std::pair<std::string, size_t>> counted;
+    std::unordered_map<std::string, size_t> at;
+    for (const Tagged& item : items) {
+        const std::string* tag;
+        if constexpr (std::is_same_v<Tagged, std::string>)
+            tag = &item;
+        else
+            tag = &item.tag;
+        const auto [it, added] = at.try_emplace(*tag, counted.size());
+        if (added)
+            counted.emplace_back(*tag, 1);
+        else
+            ++counted[it->second].second;
+    }
+    return counted;
+}
+
 const DirectoryEntry* FindEntry(const std::vector<DirectoryEntry>& entries, const char* tag) {
     for (const DirectoryEntry& e : entries)
         if (e.tag == tag) return &e;
@@ -111,6 +134,12 @@ const DirectoryEntry* FindEntry(const std::vector<DirectoryEntry>& entries, cons
 ByteView TableView(const DirectoryEntry& e) { return e.bytes.view; }
 
 std::string CorruptMessage(const std::string& fileName) { return "Corrupted TrueType Font File: \n\r" + fileName; }
+
+// A file of 2 GB or more: a font's offsets cannot reach that far.
+std::string TooLargeMessage(const std::string& fileName, uint64_t size) {
+    return "Font file too large: \n\r" + fileName + "\n\rIt has " + std::to_string(size) +
+           " bytes; a TrueType font file has fewer than " + std::to_string(uint64_t(kMaxFileSize) + 1) + " (2 GB).";
+}
 
 // The full name of the font of a collection whose offset table lies at
 // offset, as its 'name' table gives it; empty when it cannot be read.
@@ -131,7 +160,19 @@ std::string CollectionMemberName(FontSource& source, uint64_t offset) {
     for (const uint16_t id : {4, 1})
         for (uint32_t i = 1; i <= name.GetRecordCount() && text.empty(); ++i)
             if (name.Records()[i - 1].nameID == id) text = name.GetRecord(i).text;
-    return Utf8FromUtf16(text);
+    // Control characters are shown as their codes (\x07), not sent to the
+    // screen or terminal that shows the message.
+    std::u16string shown;
+    for (const char16_t c : text) {
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", unsigned(c));
+            shown.insert(shown.end(), code, code + std::strlen(code));
+        } else {
+            shown.push_back(c);
+        }
+    }
+    return Utf8FromUtf16(shown);
 }
 
 // A font file of another kind: what it is, and that only single TrueType
@@ -511,8 +552,9 @@ EntryGroup EntriesToRead(std::vector<DirectoryEntry>& entries) {
     const bool glyf = has("glyf") && has("loca") && has("head") && has("maxp");
     const bool hmtx = has("hhea") && has("maxp");
     EntryGroup wanted;
+    std::unordered_set<std::string> seen;
     for (DirectoryEntry& e : entries) {
-        if (!KeptKind(e.tag) || FindEntry(entries, e.tag.c_str()) != &e) continue;
+        if (!KeptKind(e.tag) || !seen.insert(e.tag).second) continue;
         if ((e.tag == "glyf" || e.tag == "loca") && !glyf) continue;
         if (e.tag == "hmtx" && !hmtx) continue;
         wanted.push_back(&e);
@@ -907,7 +949,7 @@ Result<std::vector<std::string>> Font::LoadFromSource(FontSource& source, const 
     droppedCmapSubtables_.clear();
     droppedInstructionGlyphs_ = 0;
     // A file too large to be a font is refused unread.
-    if (source.Size() > uint64_t(kMaxFileSize)) return Fail(CorruptMessage(displayName));
+    if (source.Size() > uint64_t(kMaxFileSize)) return Fail(TooLargeMessage(displayName, source.Size()));
     // The first four bytes say what the file is: a file of another kind is
     // named, one that is no font is refused before anything more is read.
     // (Read with the rest of the offset table, which a font goes on with.)
@@ -945,6 +987,10 @@ Result<std::vector<std::string>> Font::LoadFromSource(FontSource& source, const 
         if (!KeptKind(e.tag)) droppedTables_.push_back(e.tag);
 
     TableReading reading{entries, {}};
+    for (const auto& [tag, count] : CountedTags(entries))
+        if (count > 1 && KeptKind(tag))
+            reading.notes.Add("The table directory lists the '" + tag + "' table " + std::to_string(count) +
+                              " times; the first was read and the others were left out.");
     ReadTables(*this, reading, TableRead::Alone);
     for (EntryGroup& group : later) {
         std::erase_if(group, [this](const DirectoryEntry* e) { return !StillWanted(*this, *e); });
@@ -969,12 +1015,16 @@ Result<std::vector<std::string>> Font::LoadFromSource(FontSource& source, const 
     return messages;
 }
 
+std::vector<std::pair<std::string, size_t>> Font::DroppedTableCounts() const { return CountedTags(droppedTables_); }
+
 std::vector<std::string> Font::NotKeptParts() const {
     auto counted = [](uint64_t n, const char* one, const char* many) {
         return std::to_string(n) + " " + (n == 1 ? one : many);
     };
     std::vector<std::string> parts;
-    for (const std::string& tag : droppedTables_) parts.push_back("The '" + tag + "' table");
+    for (const auto& [tag, count] : DroppedTableCounts())
+        parts.push_back("The '" + tag + "' table" +
+                        (count > 1 ? ", listed " + std::to_string(count) + " times" : std::string()));
     if (droppedInstructionGlyphs_ > 0)
         parts.push_back("The instructions (hinting) of " +
                         counted(uint64_t(droppedInstructionGlyphs_), "glyph", "glyphs"));

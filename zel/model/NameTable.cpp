@@ -26,8 +26,9 @@ std::string Describe(size_t record, uint16_t p, uint16_t e, uint16_t l, uint16_t
 }
 
 // The stored bytes of a string read from the table: cut at the first zero
-// character, UTF-16 to whole units.
-std::string StoredBytes(ByteView s, bool unicode) {
+// character, UTF-16 to whole units. What was cut, when anything was: the
+// reason, for the load's note.
+std::string StoredBytes(ByteView s, bool unicode, std::string* cut = nullptr) {
     std::string out;
     if (unicode) {
         for (size_t i = 0; i + 1 < s.size(); i += 2) {
@@ -38,6 +39,11 @@ std::string StoredBytes(ByteView s, bool unicode) {
     } else {
         for (size_t i = 0; i < s.size() && s.U8(i) != 0; ++i) out.push_back(char(s.U8(i)));
     }
+    if (cut && out.size() < s.size())
+        *cut = out.size() + 1 == s.size() && unicode && s.size() % 2 != 0
+                   ? "a string of an odd number of bytes; its last byte was dropped."
+                   : "a string with a zero character at its byte " + std::to_string(out.size() + 1) + " of " +
+                         std::to_string(s.size()) + "; it was cut there.";
     return out;
 }
 
@@ -210,7 +216,10 @@ Result<void> NameTable::LoadFromTable(ByteView data, TableNotes* notes) {
                                    " has a string past the end of the table and was dropped.");
                 continue;
             }
-            r.data = StoredBytes(data.Sub(strings + offset, length), IsUnicodeNamePlatform(r.platformID));
+            std::string cut;
+            r.data = StoredBytes(data.Sub(strings + offset, length), IsUnicodeNamePlatform(r.platformID), &cut);
+            if (!cut.empty())
+                AddNote(notes, Describe(i + 1, r.platformID, r.encodingID, r.languageID, r.nameID) + " has " + cut);
             records_.push_back(std::move(r));
         }
 
@@ -233,7 +242,10 @@ Result<void> NameTable::LoadFromTable(ByteView data, TableNotes* notes) {
                         damaged = true;
                         break;
                     }
-                    langTags_.push_back(StoredBytes(data.Sub(strings + offset, length), true));
+                    std::string cut;
+                    langTags_.push_back(StoredBytes(data.Sub(strings + offset, length), true, &cut));
+                    if (!cut.empty())
+                        AddNote(notes, "Language tag " + std::to_string(i + 1) + " of the 'name' table has " + cut);
                 }
             }
             if (damaged) {

@@ -241,6 +241,8 @@ TEST(FontLoad, FontsOfOtherKindsAreNamed) {
     auto alpha = SmallFontTables(), beta = SmallFontTables();
     alpha.push_back({"name", NameWith(3, 1, 1033, 4, u"Alpha Regular")});
     beta.push_back({"name", NameWith(1, 0, 0, 4, u"Beta \u00d6 Bold")});
+    auto gamma = SmallFontTables();
+    gamma.push_back({"name", NameWith(3, 1, 1033, 4, u"Gamma\x07\x1b[2J\x85 Bold")});
     std::vector<std::pair<std::string, std::vector<uint8_t>>> cff = {
         {"CFF ", std::vector<uint8_t>(40, 1)}, {"head", Head()}, {"maxp", Maxp(2)}};
     std::string many = "It is a font collection of 31 fonts: Alpha Regular";
@@ -261,6 +263,8 @@ TEST(FontLoad, FontsOfOtherKindsAreNamed) {
          "It is a font collection of 4 fonts: Alpha Regular, Beta \xC3\x96 Bold, font 3 without a readable name, "
          "font 4 without a readable name."},
         {"collection of many", MakeCollection({MakeFont(alpha)}, 30), many},
+        {"collection of names with control characters", MakeCollection({MakeFont(gamma)}),
+         "It is a font collection of 1 font: Gamma\\x07\\x1B[2J\\x85 Bold."},
     };
     for (const auto& c : cases) {
         ShownMessages diagnostics;
@@ -511,6 +515,76 @@ std::vector<uint8_t> Format12ForEmoji() {
     return out;
 }
 
+// Every value a load corrects is told, in the notes and in the message after
+// loading: a count of metrics larger than the glyphs, the length of a byte
+// 'cmap' subtable, an odd segment count, a name cut short, a creation date
+// that cannot be kept, a table listed twice.
+TEST(FontLoad, EveryRepairIsTold) {
+    using Tables = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+    auto replace = [](Tables& t, const char* tag, std::vector<uint8_t> bytes) {
+        for (auto& e : t)
+            if (e.first == tag) e.second = bytes;
+    };
+    std::vector<uint8_t> byteTable(262, 0);
+    ByteWriter(byteTable).PatchU16(2, 100);  // length 100 of 262
+    byteTable[6 + 0x41] = 1;
+    std::vector<uint8_t> oddSegments = Format4ForA();
+    oddSegments[7] = 5;  // segCountX2 5
+    // One record (3, 1, 1033, 4) of a string of five bytes.
+    const std::vector<uint8_t> oddName = {0, 0, 0, 1, 0, 18, 0, 3, 0, 1, 4, 9, 0, 4, 0, 5, 0, 0, 0, 'A', 0, 'B', 0};
+    std::vector<uint8_t> oldHead = Head();
+    ByteWriter(oldHead).PatchU32(20, 0xFFFFFFFF);  // created: -1 second from 1904
+    ByteWriter(oldHead).PatchU32(24, 0xFFFFFFFF);
+    const struct {
+        const char* what;
+        std::function<void(Tables&)> change;
+        std::string note;
+    } cases[] = {
+        {"more metrics than glyphs", [&](Tables& t) { replace(t, "hhea", Hhea(60000)); },
+         "The 'hhea' table counts 60000 horizontal metrics but the font has 2 glyphs; the metrics of its glyphs were "
+         "read and the count will be saved as they need."},
+        {"byte table of a wrong length",
+         [&](Tables& t) {
+             t.push_back({"cmap", Cmap({{1, 0, byteTable}})});
+         },
+         "has the length 100 where a byte table has 262; the glyphs of its first 94 codes were read."},
+        {"odd segment count",
+         [&](Tables& t) {
+             t.push_back({"cmap", Cmap({{3, 1, oddSegments}})});
+         },
+         "gives the odd segment count 5 (twice the segments); 2 segments were read."},
+        {"name of an odd length",
+         [&](Tables& t) {
+             t.push_back({"name", oddName});
+         },
+         "'name' record 1 (3, 1, 1033, 4) has a string of an odd number of bytes; its last byte was dropped."},
+        {"creation date before 1904", [&](Tables& t) { replace(t, "head", oldHead); },
+         "The 'head' table gives the creation date -1 (seconds from 1904), which cannot be kept; it will be saved as "
+         "0."},
+        {"table listed twice",
+         [&](Tables& t) {
+             t.push_back({"maxp", Maxp(7)});
+         },
+         "The table directory lists the 'maxp' table 2 times; the first was read and the others were left out."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tables tables = SmallFontTables();
+        c.change(tables);
+        const std::vector<uint8_t> bytes = MakeFont(tables);
+        ShownMessages diagnostics;
+        Font font;
+        EXPECT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
+        EXPECT_EQ(font.GetGlyphCount(), 2);
+        const std::vector<std::string>& notes = font.LoadNotes();
+        EXPECT_EQ(notes.size(), 1u) << (notes.empty() ? "" : notes[0]);
+        if (notes.size() != 1 || diagnostics.messages.size() != 1) continue;
+        EXPECT_NE(notes[0].find(c.note), std::string::npos) << notes[0];
+        EXPECT_EQ(diagnostics.messages[0],
+                  "Some parts of (built-in font) were damaged and have been repaired or left out:\n" + notes[0]);
+    }
+}
+
 // What a save will not keep is listed after loading, in the message that
 // also lists repairs; a font that loses nothing shows no message.
 TEST(FontLoad, ListsWhatASaveDoesNotKeep) {
@@ -528,6 +602,12 @@ TEST(FontLoad, ListsWhatASaveDoesNotKeep) {
              t.push_back({"prep", {0xB0, 0}});
          },
          {heading, "The 'GSUB' table", "The 'prep' table"}},
+        {"a table listed many times, said once",
+         [](auto& t) {
+             t.push_back({"kern", {0, 0}});
+             t.insert(t.end(), 1000, {"zzzz", {1, 2, 3, 4}});
+         },
+         {heading, "The 'kern' table", "The 'zzzz' table, listed 1000 times"}},
         {"instructions",
          [](auto& t) {
              std::vector<uint8_t>& glyf = t[0].second;  // glyf head hhea hmtx loca maxp

@@ -283,15 +283,16 @@ TEST(NameText, CutTo255Units) {
 }
 
 TEST(NameLoad, ReadsAndWritesBackUnchanged) {
-    // Unsorted records, a byte string cut at its zero byte, a shared string
-    // and a stringOffset beyond the records.
+    // Unsorted records, a byte string cut at its zero byte (which is told),
+    // a shared string and a stringOffset beyond the records.
     const std::string storage = std::string("Abc\0d", 5) + '\0' + Utf16Arial;
     const std::vector<uint8_t> bytes =
         NameTableBytes(0, {{3, 1, 1033, 4, 10, 6}, {1, 0, 0, 1, 5, 0}, {3, 1, 1033, 1, 10, 6}}, storage, 6 + 36 + 10);
     NameTable name;
     TableNotes notes;
     ASSERT_TRUE(name.LoadFromTable(ByteView(bytes), &notes));
-    EXPECT_TRUE(notes.items.empty());
+    EXPECT_EQ(notes.items, std::vector<std::string>{"'name' record 2 (1, 0, 0, 1) has a string with a zero character "
+                                                    "at its byte 4 of 5; it was cut there."});
     EXPECT_EQ(name.GetStringOffset(), 52);
     EXPECT_EQ(IdsOf(name), (std::vector<Ids>{{3, 1, 1033, 4}, {1, 0, 0, 1}, {3, 1, 1033, 1}}));
     EXPECT_EQ(name.GetRecord(2).text, u"Abc");
