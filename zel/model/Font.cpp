@@ -518,8 +518,8 @@ std::vector<const FontTableKind*> BuildOrder() {
     return order;
 }
 
-// Reads the tables of one pass: first those that need none, then the others,
-// which need their values.
+// Reads the tables of one pass: those read alone, or those read after them
+// (which need their values).
 void ReadTables(Font& font, TableReading& reading, TableRead pass) {
     for (const FontTableKind& kind : kFontTables)
         if (kind.read == pass) kind.load(font, reading, kind.tag);
@@ -952,7 +952,8 @@ Result<std::vector<std::string>> Font::LoadFromSource(FontSource& source, const 
     if (source.Size() > uint64_t(kMaxFileSize)) return Fail(TooLargeMessage(displayName, source.Size()));
     // The first four bytes say what the file is: a file of another kind is
     // named, one that is no font is refused before anything more is read.
-    // (Read with the rest of the offset table, which a font goes on with.)
+    // They are read with the rest of the 12-byte offset table, so that no
+    // byte of a font is read twice.
     if (source.Size() < 4) return Fail(CorruptMessage(displayName));
     const Result<SourceBytes> first = source.Read(0, size_t(std::min<uint64_t>(source.Size(), 12)));
     if (!first) return Fail(OpenFailedMessage(displayName, first.error()));

@@ -16,6 +16,10 @@ namespace zel {
 
 namespace {
 
+// The most bytes the records of one table may hold: records may share their
+// strings, so a small table could otherwise cost a great many copies.
+constexpr size_t kMaxStoredBytes = size_t{16} << 20;
+
 auto Key(uint16_t p, uint16_t e, uint16_t l, uint16_t n) { return std::tuple(p, e, l, n); }
 auto Key(const NameRecord& r) { return Key(r.platformID, r.encodingID, r.languageID, r.nameID); }
 auto Key(const NameEntry& r) { return Key(r.platformID, r.encodingID, r.languageID, r.nameID); }
@@ -207,6 +211,7 @@ Result<void> NameTable::LoadFromTable(ByteView data, TableNotes* notes) {
             count = fit;
         }
         const size_t strings = stringOffset_;
+        size_t storedBytes = 0, overBudget = 0;
         for (size_t i = 0; i < count; ++i) {
             ByteView rec = data.Sub(6 + 12 * i, 12);
             NameRecord r{rec.U16(0), rec.U16(2), rec.U16(4), rec.U16(6), {}};
@@ -216,12 +221,20 @@ Result<void> NameTable::LoadFromTable(ByteView data, TableNotes* notes) {
                                    " has a string past the end of the table and was dropped.");
                 continue;
             }
+            if (storedBytes + length > kMaxStoredBytes) {
+                ++overBudget;
+                continue;
+            }
             std::string cut;
             r.data = StoredBytes(data.Sub(strings + offset, length), IsUnicodeNamePlatform(r.platformID), &cut);
+            storedBytes += r.data.size();
             if (!cut.empty())
                 AddNote(notes, Describe(i + 1, r.platformID, r.encodingID, r.languageID, r.nameID) + " has " + cut);
             records_.push_back(std::move(r));
         }
+        if (overBudget > 0)
+            AddNote(notes, std::to_string(overBudget) + " records of the 'name' table were dropped: with them its " +
+                               "names would take more than " + std::to_string(kMaxStoredBytes >> 20) + " MB.");
 
         if (format == 1) {
             // Language tags follow the name records; records refer to them

@@ -307,6 +307,23 @@ TEST(NameLoad, ReadsAndWritesBackUnchanged) {
     EXPECT_EQ(out[42 + 13], 0);
 }
 
+// Records may share one string: 400 records of one 65,534-byte string would
+// hold 26 MB taken from a table of 70 KB. The records are kept while their
+// names take at most 16 MB; the others are dropped with one note.
+TEST(NameLoad, SharedStringsAreKeptWithinABudget) {
+    std::vector<RawRecord> records;
+    for (uint16_t i = 0; i < 400; ++i) records.push_back({3, 1, uint16_t(1033 + i), 4, 65534, 0});
+    const std::vector<uint8_t> bytes = NameTableBytes(0, records, std::string(65534, 'A'));
+    NameTable name;
+    TableNotes notes;
+    ASSERT_TRUE(name.LoadFromTable(ByteView(bytes), &notes));
+    const size_t kept = (size_t{16} << 20) / 65534;
+    EXPECT_EQ(name.GetRecordCount(), kept);
+    EXPECT_EQ(notes.items, std::vector<std::string>{std::to_string(400 - kept) +
+                                                    " records of the 'name' table were dropped: with them its names "
+                                                    "would take more than 16 MB."});
+}
+
 TEST(NameLoad, FormatOneKeepsLanguageTags) {
     // Record (3, 1, 0x8000, 1) uses language tag 0, "en".
     const std::string storage = Utf16Arial + std::string("\0e\0n", 4);
