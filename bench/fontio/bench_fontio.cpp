@@ -8,9 +8,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using common::ByteView;
 using common::FileResult;
@@ -111,7 +115,48 @@ void CmapSharedSubtable(benchmark::State& state) {
     state.counters["records"] = records;
 }
 
+// A 200 MB file (sparse: zeros after the directory) whose ten kept tables
+// all run over the same bytes, loaded from the file: the bytes are read
+// once, however many tables share them.
+void OverlappingTablesFromFile(benchmark::State& state) {
+    constexpr uint32_t kSize = 200u << 20;
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("bench-overlap-" + std::to_string(::getpid()) + ".ttf");
+    std::vector<uint8_t> head;
+    auto u16 = [&](uint32_t v) {
+        head.push_back(uint8_t(v >> 8));
+        head.push_back(uint8_t(v));
+    };
+    const char* const tags[] = {"OS/2", "cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "post"};
+    const uint32_t start = 12 + 16 * 10;
+    for (uint32_t v : {1u, 0u, 10u, 0u, 0u, 0u}) u16(v);
+    for (const char* tag : tags) {
+        head.insert(head.end(), tag, tag + 4);
+        for (uint32_t v : {0u, start, kSize - start}) {
+            u16(v >> 16);
+            u16(v & 0xFFFF);
+        }
+    }
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
+    }
+    std::error_code ec;
+    std::filesystem::resize_file(path, kSize, ec);
+    if (ec) {
+        state.SkipWithError(ec.message().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        Font font;
+        benchmark::DoNotOptimize(font.LoadFromFile(path.string()));
+    }
+    std::filesystem::remove(path, ec);
+    state.counters["file_MB"] = kSize >> 20;
+}
+
 BENCHMARK(CmapSharedSubtable)->Unit(benchmark::kMillisecond);
+BENCHMARK(OverlappingTablesFromFile)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadOnly, DejaVuSans, kFonts[0])->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SaveOnly, DejaVuSans, kFonts[0])->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadOnly, ipag, kFonts[2])->Unit(benchmark::kMillisecond);

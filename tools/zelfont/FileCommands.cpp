@@ -36,7 +36,10 @@ int InfoCommand(int argc, char** argv) {
     if (!LoadFontFile(font, argv[1])) return 1;
     PrintList("tables", font.LoadedTables());
     std::printf("glyphs: %u\n", unsigned(font.GetGlyphCount()));
-    std::vector<std::string> dropped = font.DroppedTables();
+    // A table listed more than once is named once, with the count.
+    std::vector<std::string> dropped;
+    for (const auto& [tag, count] : font.DroppedTableCounts())
+        dropped.push_back(count > 1 ? tag + " (" + std::to_string(count) + " times)" : tag);
     if (font.DroppedInstructionGlyphs() > 0)
         dropped.push_back("instructions (" + std::to_string(font.DroppedInstructionGlyphs()) + " glyphs)");
     for (const CmapDroppedSubtable& t : font.DroppedCmapSubtables())

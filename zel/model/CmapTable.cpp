@@ -86,6 +86,9 @@ void ParseFormat4(ByteView sub, CmapSubtable& table, const std::string& what, Ta
     const size_t arraysEnd = CmapFormat4::GlyphIdArrayAt(segCount);
     const uint16_t lengthField = sub.U16(2);
     if (!sub.Contains(0, arraysEnd)) throw ByteDataError(what + " has segment arrays past the end of the table");
+    if (sub.U16(6) % 2 != 0)
+        AddNote(notes, what + " gives the odd segment count " + std::to_string(sub.U16(6)) + " (twice the segments); " +
+                           std::to_string(segCount) + " segments were read.");
     if (lengthField >= arraysEnd && lengthField <= sub.size())
         sub = sub.Sub(0, lengthField);
     else
@@ -405,6 +408,10 @@ Result<void> CmapTable::LoadFromTable(ByteView data, TableNotes* notes) {
                     if (sub.format == 0) {
                         const uint16_t length = bytes.U16(2);
                         const size_t n = length < 6 ? 256 : std::min<size_t>(256, length - 6u);
+                        if (length != CmapFormat0::kLength)
+                            AddNote(notes, what + " has the length " + std::to_string(length) +
+                                               " where a byte table has " + std::to_string(CmapFormat0::kLength) +
+                                               "; the glyphs of its first " + std::to_string(n) + " codes were read.");
                         ByteView glyphs = bytes.Sub(6, n);
                         for (size_t j = 0; j < n; ++j) sub.pairs.push_back({uint16_t(j), GlyphId(glyphs.U8(j))});
                     } else if (sub.format == 4) {

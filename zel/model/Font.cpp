@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -14,6 +15,8 @@
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
 
 using common::AtomicFileWriter;
 using common::ByteView;
@@ -68,16 +71,23 @@ FileKind KindOfTag(uint32_t tag) {
 
 // Reads the table directory of the sfnt at start (an offset table of 12
 // bytes and 16 bytes per table) and checks that every table lies inside the
-// source. False when it does not; a failed read fails.
+// source. False when it does not; a failed read fails. The offset table is
+// read unless the caller has read it (offsetTable).
 Result<bool> ReadDirectoryAt(FontSource& source, uint64_t start, uint32_t& version,
-                             std::vector<DirectoryEntry>& entries) {
+                             std::vector<DirectoryEntry>& entries, const ByteView* offsetTable = nullptr) {
     entries.clear();
     const uint64_t size = source.Size();
     if (start > size || size - start < 12) return false;
-    const Result<SourceBytes> header = source.Read(start, 12);
-    if (!header) return Fail(header.error());
-    version = header->view.U32(0);
-    const uint16_t numTables = header->view.U16(4);
+    SourceBytes header;
+    if (offsetTable && offsetTable->size() >= 12) {
+        header.view = *offsetTable;
+    } else {
+        Result<SourceBytes> read = source.Read(start, 12);
+        if (!read) return Fail(read.error());
+        header = std::move(*read);
+    }
+    version = header.view.U32(0);
+    const uint16_t numTables = header.view.U16(4);
     if (size - start - 12 < 16 * uint64_t(numTables)) return false;
     const Result<SourceBytes> read = source.Read(start + 12, 16 * size_t(numTables));
     if (!read) return Fail(read.error());
@@ -95,6 +105,26 @@ Result<bool> ReadDirectoryAt(FontSource& source, uint64_t start, uint32_t& versi
     return true;
 }
 
+// Each tag once, in the order it first appears, with how often it appears.
+template <typename Tagged>
+std::vector<std::pair<std::string, size_t>> CountedTags(const std::vector<Tagged>& items) {
+    std::vector<std::pair<std::string, size_t>> counted;
+    std::unordered_map<std::string, size_t> at;
+    for (const Tagged& item : items) {
+        const std::string* tag;
+        if constexpr (std::is_same_v<Tagged, std::string>)
+            tag = &item;
+        else
+            tag = &item.tag;
+        const auto [it, added] = at.try_emplace(*tag, counted.size());
+        if (added)
+            counted.emplace_back(*tag, 1);
+        else
+            ++counted[it->second].second;
+    }
+    return counted;
+}
+
 const DirectoryEntry* FindEntry(const std::vector<DirectoryEntry>& entries, const char* tag) {
     for (const DirectoryEntry& e : entries)
         if (e.tag == tag) return &e;
@@ -104,6 +134,12 @@ const DirectoryEntry* FindEntry(const std::vector<DirectoryEntry>& entries, cons
 ByteView TableView(const DirectoryEntry& e) { return e.bytes.view; }
 
 std::string CorruptMessage(const std::string& fileName) { return "Corrupted TrueType Font File: \n\r" + fileName; }
+
+// A file of 2 GB or more: a font's offsets cannot reach that far.
+std::string TooLargeMessage(const std::string& fileName, uint64_t size) {
+    return "Font file too large: \n\r" + fileName + "\n\rIt has " + std::to_string(size) +
+           " bytes; a TrueType font file has fewer than " + std::to_string(uint64_t(kMaxFileSize) + 1) + " (2 GB).";
+}
 
 // The full name of the font of a collection whose offset table lies at
 // offset, as its 'name' table gives it; empty when it cannot be read.
@@ -124,7 +160,19 @@ std::string CollectionMemberName(FontSource& source, uint64_t offset) {
     for (const uint16_t id : {4, 1})
         for (uint32_t i = 1; i <= name.GetRecordCount() && text.empty(); ++i)
             if (name.Records()[i - 1].nameID == id) text = name.GetRecord(i).text;
-    return Utf8FromUtf16(text);
+    // Control characters are shown as their codes (\x07), not sent to the
+    // screen or terminal that shows the message.
+    std::u16string shown;
+    for (const char16_t c : text) {
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", unsigned(c));
+            shown.insert(shown.end(), code, code + std::strlen(code));
+        } else {
+            shown.push_back(c);
+        }
+    }
+    return Utf8FromUtf16(shown);
 }
 
 // A font file of another kind: what it is, and that only single TrueType
@@ -357,6 +405,12 @@ void LoadAlone(Font& font, TableReading& reading, const char* tag) {
         reading.notes.Add(std::string("The '") + tag + "' table could not be read and was left out.");
 }
 
+// Whether the tables read after the others can be read with the tables
+// read so far: 'glyf' and 'loca' need 'head' and 'maxp', 'hmtx' needs
+// 'hhea' and 'maxp'.
+bool GlyfReadable(const Font& font) { return font.Head() && font.Maxp(); }
+bool HmtxReadable(const Font& font) { return font.Hhea() && font.Maxp(); }
+
 // 'glyf' with 'loca': needs the glyph count ('maxp') and the location format
 // ('head').
 void LoadGlyf(Font& font, TableReading& reading, const char*) {
@@ -364,7 +418,7 @@ void LoadGlyf(Font& font, TableReading& reading, const char*) {
     const DirectoryEntry* locaEntry = FindEntry(reading.entries, "loca");
     TableNotes& notes = reading.notes;
     if (glyfEntry && locaEntry) {
-        if (font.Head() && font.Maxp()) {
+        if (GlyfReadable(font)) {
             auto table = std::make_unique<GlyfTable>();
             // The glyph list keeps the 'glyf' bytes: the table as it was
             // read from a file, else (an image the caller keeps) a copy.
@@ -393,7 +447,7 @@ void LoadGlyf(Font& font, TableReading& reading, const char*) {
 void LoadHmtx(Font& font, TableReading& reading, const char* tag) {
     const DirectoryEntry* e = FindEntry(reading.entries, tag);
     if (!e) return;
-    if (font.Hhea() && font.Maxp()) {
+    if (HmtxReadable(font)) {
         auto table = std::make_unique<HmtxTable>();
         if (table->LoadFromTable(TableView(*e), font.Hhea()->numberOfHMetrics, font.Maxp()->numGlyphs, &reading.notes))
             font.*FontTableSlots::hmtx = std::move(table);
@@ -454,11 +508,6 @@ constexpr bool TagsAscend() {
 }
 static_assert(TagsAscend(), "a font's tables are written in the order of their tags");
 
-bool IsKeptTag(const std::string& tag) {
-    return std::any_of(std::begin(kFontTables), std::end(kFontTables),
-                       [&tag](const FontTableKind& kind) { return tag == kind.tag; });
-}
-
 // The order the tables are built in: 'hmtx' first, the others in file order.
 std::vector<const FontTableKind*> BuildOrder() {
     std::vector<const FontTableKind*> order;
@@ -469,11 +518,85 @@ std::vector<const FontTableKind*> BuildOrder() {
     return order;
 }
 
-void ReadTables(Font& font, TableReading& reading) {
-    // The tables that need none first: the others need their values.
-    for (TableRead pass : {TableRead::Alone, TableRead::AfterOthers})
-        for (const FontTableKind& kind : kFontTables)
-            if (kind.read == pass) kind.load(font, reading, kind.tag);
+// Reads the tables of one pass: those read alone, or those read after them
+// (which need their values).
+void ReadTables(Font& font, TableReading& reading, TableRead pass) {
+    for (const FontTableKind& kind : kFontTables)
+        if (kind.read == pass) kind.load(font, reading, kind.tag);
+}
+
+const FontTableKind* KeptKind(const std::string& tag) {
+    for (const FontTableKind& kind : kFontTables)
+        if (tag == kind.tag) return &kind;
+    return nullptr;
+}
+
+// ---- Reading the bytes of the tables ---------------------------------------
+//
+// Each byte of the file is read at most once, and a table that the load
+// will leave out is not read. The tables kept are read in groups: tables
+// whose bytes overlap (a damaged or hostile directory may point several
+// tables at the same bytes) form one group, read in one piece, and each
+// table gets a view of its part. The groups that hold a table read alone
+// are read first; the groups made only of 'glyf', 'loca' and 'hmtx' are
+// read after those tables were read, and only as far as their tables can
+// be read with them.
+
+using EntryGroup = std::vector<DirectoryEntry*>;
+
+// The entries whose bytes a load may need: the first entry of each kept
+// tag, less the tables the directory alone shows will be left out ('glyf'
+// without 'loca', and the tables whose needed tables are missing).
+EntryGroup EntriesToRead(std::vector<DirectoryEntry>& entries) {
+    auto has = [&entries](const char* tag) { return FindEntry(entries, tag) != nullptr; };
+    const bool glyf = has("glyf") && has("loca") && has("head") && has("maxp");
+    const bool hmtx = has("hhea") && has("maxp");
+    EntryGroup wanted;
+    std::unordered_set<std::string> seen;
+    for (DirectoryEntry& e : entries) {
+        if (!KeptKind(e.tag) || !seen.insert(e.tag).second) continue;
+        if ((e.tag == "glyf" || e.tag == "loca") && !glyf) continue;
+        if (e.tag == "hmtx" && !hmtx) continue;
+        wanted.push_back(&e);
+    }
+    return wanted;
+}
+
+// The entries in groups whose bytes overlap, in the order of their offsets:
+// an entry joins a group when it starts before the group's end.
+std::vector<EntryGroup> OverlappingGroups(EntryGroup entries) {
+    std::sort(entries.begin(), entries.end(),
+              [](const DirectoryEntry* a, const DirectoryEntry* b) { return a->offset < b->offset; });
+    std::vector<EntryGroup> groups;
+    uint64_t end = 0;
+    for (DirectoryEntry* e : entries) {
+        if (groups.empty() || e->offset >= end) {
+            groups.emplace_back();
+            end = e->offset;
+        }
+        groups.back().push_back(e);
+        end = std::max(end, uint64_t(e->offset) + e->length);
+    }
+    return groups;
+}
+
+// Reads a group's bytes in one piece and gives each of its entries a view of
+// its own part.
+Result<void> ReadGroup(FontSource& source, const EntryGroup& group) {
+    uint64_t start = group.front()->offset, end = start;
+    for (const DirectoryEntry* e : group) end = std::max(end, uint64_t(e->offset) + e->length);
+    if (end == start) return {};  // empty tables: nothing to read
+    Result<SourceBytes> bytes = source.Read(start, size_t(end - start));
+    if (!bytes) return Fail(bytes.error());
+    for (DirectoryEntry* e : group) e->bytes = {bytes->view.Sub(size_t(e->offset - start), e->length), bytes->owner};
+    return {};
+}
+
+// Whether the load goes on to read the table of entry, now that the tables
+// read alone were read.
+bool StillWanted(const Font& font, const DirectoryEntry& entry) {
+    if (entry.tag == "hmtx") return HmtxReadable(font);
+    return GlyfReadable(font);  // 'glyf' and 'loca'
 }
 
 }  // namespace
@@ -830,11 +953,13 @@ Result<std::vector<std::string>> Font::LoadFromSource(FontSource& source, const 
     droppedCmapSubtables_.clear();
     droppedInstructionGlyphs_ = 0;
     // A file too large to be a font is refused unread.
-    if (source.Size() > uint64_t(kMaxFileSize)) return Fail(CorruptMessage(displayName));
+    if (source.Size() > uint64_t(kMaxFileSize)) return Fail(TooLargeMessage(displayName, source.Size()));
     // The first four bytes say what the file is: a file of another kind is
     // named, one that is no font is refused before anything more is read.
+    // They are read with the rest of the 12-byte offset table, so that no
+    // byte of a font is read twice.
     if (source.Size() < 4) return Fail(CorruptMessage(displayName));
-    const Result<SourceBytes> first = source.Read(0, 4);
+    const Result<SourceBytes> first = source.Read(0, size_t(std::min<uint64_t>(source.Size(), 12)));
     if (!first) return Fail(OpenFailedMessage(displayName, first.error()));
     const FileKind kind = KindOfTag(first->view.U32(0));
     if (kind == FileKind::Unknown) return Fail(CorruptMessage(displayName));
@@ -842,25 +967,45 @@ Result<std::vector<std::string>> Font::LoadFromSource(FontSource& source, const 
 
     std::vector<DirectoryEntry> entries;
     uint32_t version = 0;
-    const Result<bool> directory = ReadDirectoryAt(source, 0, version, entries);
+    const Result<bool> directory = ReadDirectoryAt(source, 0, version, entries, &first->view);
     if (!directory) return Fail(OpenFailedMessage(displayName, directory.error()));
     if (!*directory) return Fail(CorruptMessage(displayName));
     if (!FindEntry(entries, "glyf") && (FindEntry(entries, "CFF ") || FindEntry(entries, "CFF2")))
         return Fail(OtherKindMessage(source, FileKind::OpenTypeCff, displayName));
-    // Only the tables that are kept are read, each once.
-    for (DirectoryEntry& e : entries) {
-        if (!IsKeptTag(e.tag) || FindEntry(entries, e.tag.c_str()) != &e) continue;
-        Result<SourceBytes> bytes = source.Read(e.offset, e.length);
-        if (!bytes) return Fail(OpenFailedMessage(displayName, bytes.error()));
-        e.bytes = std::move(*bytes);
+    // The groups that hold a table read alone first, then what the tables
+    // read alone leave to be read.
+    std::vector<EntryGroup> later;
+    for (const EntryGroup& group : OverlappingGroups(EntriesToRead(entries))) {
+        const bool alone = std::any_of(group.begin(), group.end(), [](const DirectoryEntry* e) {
+            return KeptKind(e->tag)->read == TableRead::Alone;
+        });
+        if (!alone) {
+            later.push_back(group);
+        } else if (const Result<void> read = ReadGroup(source, group); !read) {
+            FreeTables();
+            return Fail(OpenFailedMessage(displayName, read.error()));
+        }
     }
     fileSize = static_cast<int32_t>(source.Size());
     sfntVersion = version;
     for (const DirectoryEntry& e : entries)
-        if (!IsKeptTag(e.tag)) droppedTables_.push_back(e.tag);
+        if (!KeptKind(e.tag)) droppedTables_.push_back(e.tag);
 
     TableReading reading{entries, {}};
-    ReadTables(*this, reading);
+    for (const auto& [tag, count] : CountedTags(entries))
+        if (count > 1 && KeptKind(tag))
+            reading.notes.Add("The table directory lists the '" + tag + "' table " + std::to_string(count) +
+                              " times; the first was read and the others were left out.");
+    ReadTables(*this, reading, TableRead::Alone);
+    for (EntryGroup& group : later) {
+        std::erase_if(group, [this](const DirectoryEntry* e) { return !StillWanted(*this, *e); });
+        for (const EntryGroup& part : OverlappingGroups(group))
+            if (const Result<void> read = ReadGroup(source, part); !read) {
+                FreeTables();
+                return Fail(OpenFailedMessage(displayName, read.error()));
+            }
+    }
+    ReadTables(*this, reading, TableRead::AfterOthers);
     FitGlyphNames(reading.notes);
     if (glyf) NoteGlyphsNotDrawn(*glyf, reading.notes);
     if (cmap) droppedCmapSubtables_ = cmap->DroppedSubtables();
@@ -875,12 +1020,16 @@ Result<std::vector<std::string>> Font::LoadFromSource(FontSource& source, const 
     return messages;
 }
 
+std::vector<std::pair<std::string, size_t>> Font::DroppedTableCounts() const { return CountedTags(droppedTables_); }
+
 std::vector<std::string> Font::NotKeptParts() const {
     auto counted = [](uint64_t n, const char* one, const char* many) {
         return std::to_string(n) + " " + (n == 1 ? one : many);
     };
     std::vector<std::string> parts;
-    for (const std::string& tag : droppedTables_) parts.push_back("The '" + tag + "' table");
+    for (const auto& [tag, count] : DroppedTableCounts())
+        parts.push_back("The '" + tag + "' table" +
+                        (count > 1 ? ", listed " + std::to_string(count) + " times" : std::string()));
     if (droppedInstructionGlyphs_ > 0)
         parts.push_back("The instructions (hinting) of " +
                         counted(uint64_t(droppedInstructionGlyphs_), "glyph", "glyphs"));

@@ -25,6 +25,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace common {
@@ -80,8 +81,12 @@ public:
 
     // What the last load left out or repaired (also in its messages).
     const std::vector<std::string>& LoadNotes() const { return loadNotes_; }
-    // Tags of the tables of the last loaded file that this program does not keep.
+    // Tags of the tables of the last loaded file that this program does not
+    // keep, one per directory entry.
     const std::vector<std::string>& DroppedTables() const { return droppedTables_; }
+    // The same, each tag once (in the order it first appears) with the
+    // number of its entries.
+    std::vector<std::pair<std::string, size_t>> DroppedTableCounts() const;
     // The 'cmap' subtables of the last loaded file that are not kept for their format.
     const std::vector<CmapDroppedSubtable>& DroppedCmapSubtables() const { return droppedCmapSubtables_; }
     // How many glyphs of the last loaded file carried instructions, which are not kept.

@@ -1,7 +1,8 @@
 // Where a font's bytes come from when it is loaded: a file, read piece by
 // piece (the header, the table directory, then each table that is kept), or
-// an image in memory. A load asks only for the pieces it needs, so what it
-// costs follows the tables, not the file.
+// an image in memory. A load asks only for the pieces it needs, and for each
+// byte at most once (tables whose bytes overlap are asked for as one piece),
+// so what it costs follows the tables, not the file.
 #pragma once
 
 #include "common/bytes/ByteIO.h"

@@ -32,7 +32,7 @@ Result<int16_t> CheckedInt16(int32_t v, const char* field) {
 
 std::function<double()> HeadTable::Now = LocalNow;
 
-Result<void> HeadTable::LoadFromTable(ByteView data, TableNotes* /*notes*/) {
+Result<void> HeadTable::LoadFromTable(ByteView data, TableNotes* notes) {
     try {
         HeadTable t;
         t.version = data.U32(0);
@@ -52,6 +52,15 @@ Result<void> HeadTable::LoadFromTable(ByteView data, TableNotes* /*notes*/) {
         t.fontDirectionHint = data.S16(48);
         t.indexToLocFormat = data.S16(50);
         t.glyphDataFormat = data.S16(52);
+        // A date is held in days: a creation date far outside the years of
+        // fonts (before 1904, or past what a day count keeps to the second)
+        // is saved as the nearest one it can hold.
+        uint8_t saved[8];
+        DateTimeToLongDateTime(saved, t.created);
+        if (ByteView(saved, 8).U64(0) != data.U64(20))
+            AddNote(notes, "The 'head' table gives the creation date " + std::to_string(int64_t(data.U64(20))) +
+                               " (seconds from 1904), which cannot be kept; it will be saved as " +
+                               std::to_string(int64_t(ByteView(saved, 8).U64(0))) + ".");
         *this = t;
         return {};
     } catch (const ByteDataError& e) {

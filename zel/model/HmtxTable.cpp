@@ -1,5 +1,7 @@
 #include "HmtxTable.h"
 
+#include <string>
+
 using common::ByteDataError;
 using common::ByteView;
 using common::ByteWriter;
@@ -13,6 +15,11 @@ Result<void> HmtxTable::LoadFromTable(ByteView data, uint16_t numberOfHMetrics, 
         if (numGlyphs > 0 && longCount == 0) {
             AddNote(notes, "The 'hhea' table gives no horizontal metrics; advance widths were set to zero.");
         }
+        if (numberOfHMetrics > numGlyphs)
+            AddNote(notes, "The 'hhea' table counts " + std::to_string(numberOfHMetrics) +
+                               " horizontal metrics but the font has " + std::to_string(numGlyphs) +
+                               " glyphs; the metrics of its glyphs were read and the count will be saved as "
+                               "they need.");
         // How many of the glyphs the table actually covers.
         size_t available = std::min(longCount, data.size() / 4);
         if (available < longCount)

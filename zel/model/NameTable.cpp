@@ -16,6 +16,10 @@ namespace zel {
 
 namespace {
 
+// The most bytes the records of one table may hold: records may share their
+// strings, so a small table could otherwise cost a great many copies.
+constexpr size_t kMaxStoredBytes = size_t{16} << 20;
+
 auto Key(uint16_t p, uint16_t e, uint16_t l, uint16_t n) { return std::tuple(p, e, l, n); }
 auto Key(const NameRecord& r) { return Key(r.platformID, r.encodingID, r.languageID, r.nameID); }
 auto Key(const NameEntry& r) { return Key(r.platformID, r.encodingID, r.languageID, r.nameID); }
@@ -26,8 +30,9 @@ std::string Describe(size_t record, uint16_t p, uint16_t e, uint16_t l, uint16_t
 }
 
 // The stored bytes of a string read from the table: cut at the first zero
-// character, UTF-16 to whole units.
-std::string StoredBytes(ByteView s, bool unicode) {
+// character, UTF-16 to whole units. What was cut, when anything was: the
+// reason, for the load's note.
+std::string StoredBytes(ByteView s, bool unicode, std::string* cut = nullptr) {
     std::string out;
     if (unicode) {
         for (size_t i = 0; i + 1 < s.size(); i += 2) {
@@ -38,6 +43,11 @@ std::string StoredBytes(ByteView s, bool unicode) {
     } else {
         for (size_t i = 0; i < s.size() && s.U8(i) != 0; ++i) out.push_back(char(s.U8(i)));
     }
+    if (cut && out.size() < s.size())
+        *cut = out.size() + 1 == s.size() && unicode && s.size() % 2 != 0
+                   ? "a string of an odd number of bytes; its last byte was dropped."
+                   : "a string with a zero character at its byte " + std::to_string(out.size() + 1) + " of " +
+                         std::to_string(s.size()) + "; it was cut there.";
     return out;
 }
 
@@ -201,6 +211,7 @@ Result<void> NameTable::LoadFromTable(ByteView data, TableNotes* notes) {
             count = fit;
         }
         const size_t strings = stringOffset_;
+        size_t storedBytes = 0, overBudget = 0;
         for (size_t i = 0; i < count; ++i) {
             ByteView rec = data.Sub(6 + 12 * i, 12);
             NameRecord r{rec.U16(0), rec.U16(2), rec.U16(4), rec.U16(6), {}};
@@ -210,9 +221,20 @@ Result<void> NameTable::LoadFromTable(ByteView data, TableNotes* notes) {
                                    " has a string past the end of the table and was dropped.");
                 continue;
             }
-            r.data = StoredBytes(data.Sub(strings + offset, length), IsUnicodeNamePlatform(r.platformID));
+            if (storedBytes + length > kMaxStoredBytes) {
+                ++overBudget;
+                continue;
+            }
+            std::string cut;
+            r.data = StoredBytes(data.Sub(strings + offset, length), IsUnicodeNamePlatform(r.platformID), &cut);
+            storedBytes += r.data.size();
+            if (!cut.empty())
+                AddNote(notes, Describe(i + 1, r.platformID, r.encodingID, r.languageID, r.nameID) + " has " + cut);
             records_.push_back(std::move(r));
         }
+        if (overBudget > 0)
+            AddNote(notes, std::to_string(overBudget) + " records of the 'name' table were dropped: with them its " +
+                               "names would take more than " + std::to_string(kMaxStoredBytes >> 20) + " MB.");
 
         if (format == 1) {
             // Language tags follow the name records; records refer to them
@@ -233,7 +255,10 @@ Result<void> NameTable::LoadFromTable(ByteView data, TableNotes* notes) {
                         damaged = true;
                         break;
                     }
-                    langTags_.push_back(StoredBytes(data.Sub(strings + offset, length), true));
+                    std::string cut;
+                    langTags_.push_back(StoredBytes(data.Sub(strings + offset, length), true, &cut));
+                    if (!cut.empty())
+                        AddNote(notes, "Language tag " + std::to_string(i + 1) + " of the 'name' table has " + cut);
                 }
             }
             if (damaged) {

@@ -30,8 +30,9 @@ Result<void> Os2Table::LoadFromTable(ByteView data, TableNotes* notes) {
         }
         const size_t needed = LengthForVersion(t.version);
         // A table shorter than its version requires is read as far as it
-        // goes; the missing fields stay zero.
-        std::vector<uint8_t> padded(data.data(), data.data() + data.size());
+        // goes; the missing fields stay zero. Bytes past the fields are not
+        // read.
+        std::vector<uint8_t> padded(data.data(), data.data() + std::min(data.size(), needed));
         if (padded.size() < needed) {
             AddNote(notes, "The 'OS/2' table is shorter than its version " + std::to_string(t.version) +
                                " requires; the missing fields were set to zero.");

@@ -58,9 +58,16 @@ void PostTable::ParseGlyphNames(ByteView data, TableNotes* notes) {
                            std::to_string(fit) + "; the names of the others were dropped.");
         count = fit;
     }
+    // The names are read as far as the glyphs refer to them: what follows
+    // is never used (and a table of many empty names would cost far more
+    // than its bytes).
+    size_t referred = 0;
+    for (size_t g = 0; g < count; ++g)
+        if (const uint16_t index = data.U16(34 + 2 * g); IsOwnIndex(index))
+            referred = std::max<size_t>(referred, index - FirstOwnIndex + 1u);
     std::vector<std::string> stored;
     size_t at = 34 + 2 * count;
-    while (at < data.size()) {
+    while (at < data.size() && stored.size() < referred) {
         const size_t length = data.U8(at);
         if (!data.Contains(at + 1, length)) {
             AddNote(notes, "The last glyph name of the 'post' table runs past the end of the table and was dropped.");

@@ -26,7 +26,8 @@ constexpr double kSecondsPerDay = 86400.0;
 
 double LongDateTimeToDateTime(const uint8_t* source) {
     const auto seconds = static_cast<int64_t>(ByteView(source, 8).U64(0));
-    return static_cast<double>(seconds + kEpochShiftSeconds) / kSecondsPerDay;
+    // Added as doubles: the sum of two 64-bit numbers may not fit in one.
+    return (static_cast<double>(seconds) + static_cast<double>(kEpochShiftSeconds)) / kSecondsPerDay;
 }
 
 void DateTimeToLongDateTime(uint8_t* destination, double value) {

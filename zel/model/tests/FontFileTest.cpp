@@ -248,6 +248,8 @@ TEST(FontLoad, FontsOfOtherKindsAreNamed) {
     auto alpha = SmallFontTables(), beta = SmallFontTables();
     alpha.push_back({"name", NameWith(3, 1, 1033, 4, u"Alpha Regular")});
     beta.push_back({"name", NameWith(1, 0, 0, 4, u"Beta \u00d6 Bold")});
+    auto gamma = SmallFontTables();
+    gamma.push_back({"name", NameWith(3, 1, 1033, 4, u"Gamma\x07\x1b[2J\x85 Bold")});
     std::vector<std::pair<std::string, std::vector<uint8_t>>> cff = {
         {"CFF ", std::vector<uint8_t>(40, 1)}, {"head", Head()}, {"maxp", Maxp(2)}};
     std::string many = "It is a font collection of 31 fonts: Alpha Regular";
@@ -268,6 +270,8 @@ TEST(FontLoad, FontsOfOtherKindsAreNamed) {
          "It is a font collection of 4 fonts: Alpha Regular, Beta \xC3\x96 Bold, font 3 without a readable name, "
          "font 4 without a readable name."},
         {"collection of many", MakeCollection({MakeFont(alpha)}, 30), many},
+        {"collection of names with control characters", MakeCollection({MakeFont(gamma)}),
+         "It is a font collection of 1 font: Gamma\\x07\\x1B[2J\\x85 Bold."},
     };
     for (const auto& c : cases) {
         ShownMessages diagnostics;
@@ -288,6 +292,7 @@ public:
     Result<SourceBytes> Read(uint64_t offset, size_t length) override {
         EXPECT_LE(offset + length, size_);
         bytesRead += length;
+        reads.emplace_back(offset, length);
         // Zero pages that are never touched: a read of it all costs no memory.
         void* memory = ::mmap(nullptr, std::max<size_t>(length, 1), PROT_READ | PROT_WRITE,
                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -298,6 +303,21 @@ public:
         return SourceBytes{ByteView(bytes.get(), length), bytes};
     }
     uint64_t bytesRead = 0;
+    std::vector<std::pair<uint64_t, size_t>> reads;  // offset and length, in the order asked
+
+    // Whether some byte was read twice.
+    bool ReadAByteTwice() const {
+        std::vector<std::pair<uint64_t, size_t>> sorted = reads;
+        std::sort(sorted.begin(), sorted.end());
+        for (size_t i = 1; i < sorted.size(); ++i)
+            if (sorted[i].first < sorted[i - 1].first + sorted[i - 1].second) return true;
+        return false;
+    }
+    // Whether any byte of [offset, offset + length) was read.
+    bool Touched(uint64_t offset, uint64_t length) const {
+        return std::any_of(reads.begin(), reads.end(),
+                           [&](const auto& r) { return r.first < offset + length && offset < r.first + r.second; });
+    }
 
 private:
     std::vector<uint8_t> font_;
@@ -307,7 +327,7 @@ private:
 // A load reads the header, the directory and the tables it keeps, not the
 // file: a small font followed by 2000 MB of zeros, or naming a large table
 // that is not kept, costs what the font's tables cost, and a file whose
-// first bytes are no font is refused after reading them.
+// first bytes are no font is refused after reading its offset table.
 TEST(FontLoad, ReadsOnlyTheTablesItKeeps) {
     constexpr uint64_t k2000MB = uint64_t{2000} << 20;
     const std::vector<uint8_t> small = MakeFont(SmallFontTables());
@@ -324,7 +344,7 @@ TEST(FontLoad, ReadsOnlyTheTablesItKeeps) {
     } cases[] = {
         {"font followed by zeros", small, true, small.size()},
         {"large table that is not kept", large, true, large.size()},
-        {"zeros", {}, false, 4},
+        {"zeros", {}, false, 12},
     };
     for (const auto& c : cases) {
         CountingSource source(c.bytes, k2000MB + c.bytes.size());
@@ -337,6 +357,90 @@ TEST(FontLoad, ReadsOnlyTheTablesItKeeps) {
             EXPECT_EQ(loaded.error(), kCorrupt + "big.ttf") << c.what;
         }
         EXPECT_LE(source.bytesRead, c.mostRead) << c.what;
+    }
+}
+
+// A load reads each byte of the file at most once, however the directory
+// lays the tables over one another, and reads no table that it leaves out:
+// every kept table running over the same 100 MB costs one read of them, and
+// a large 'glyf' without its 'loca', or an 'hmtx' without a readable 'hhea',
+// is not read at all.
+TEST(FontLoad, ReadsEachByteOnceAndNoTableItLeavesOut) {
+    constexpr uint64_t kTail = uint64_t{100} << 20;
+    using Tables = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+    // The small font, its tables in this order of tags (the last one laid
+    // out last), every table whose tag is in longTags running from its own
+    // start to the end of a file of the font's size plus kTail.
+    struct Layout {
+        std::vector<uint8_t> bytes;
+        uint64_t size = 0;
+        std::map<std::string, std::pair<uint64_t, uint64_t>> ranges;  // offset, length by tag
+    };
+    auto layout = [&](const std::vector<std::string>& order, const std::function<void(Tables&)>& change,
+                      const std::vector<std::string>& longTags) {
+        Tables small = SmallFontTables(), tables;
+        change(small);
+        for (const std::string& tag : order)
+            for (const auto& t : small)
+                if (t.first == tag) tables.push_back(t);
+        Layout l;
+        l.bytes = MakeFont(tables);
+        l.size = l.bytes.size() + kTail;
+        const ByteView v(l.bytes);
+        for (size_t i = 0; i < tables.size(); ++i) {
+            const size_t at = 12 + 16 * i;
+            uint64_t offset = v.U32(at + 8), length = v.U32(at + 12);
+            if (std::find(longTags.begin(), longTags.end(), tables[i].first) != longTags.end()) {
+                length = l.size - offset;
+                ByteWriter(l.bytes).PatchU32(at + 12, uint32_t(length));
+            }
+            l.ranges[tables[i].first] = {offset, length};
+        }
+        return l;
+    };
+    const std::vector<std::string> all = {"glyf", "head", "hhea", "hmtx", "loca", "maxp"};
+    const std::vector<std::string> glyfLast = {"head", "hhea", "hmtx", "loca", "maxp", "glyf"};
+    const std::vector<std::string> hmtxLast = {"glyf", "head", "hhea", "loca", "maxp", "hmtx"};
+    auto same = [](Tables&) {};
+    auto without = [](const char* tag) {
+        return [tag](Tables& t) { std::erase_if(t, [tag](const auto& e) { return e.first == tag; }); };
+    };
+    auto cut = [](const char* tag) {
+        return [tag](Tables& t) {
+            for (auto& e : t)
+                if (e.first == tag) e.second.resize(10);
+        };
+    };
+    const struct {
+        const char* what;
+        Layout file;
+        bool glyfLoaded;
+        std::vector<std::string> notRead;  // tags of tables none of whose bytes are read
+    } cases[] = {
+        {"every table running to the end", layout(all, same, all), true, {}},
+        {"the outlines running over the other tables", layout(all, same, {"glyf"}), true, {}},
+        {"the outlines running to the end", layout(glyfLast, same, {"glyf"}), true, {}},
+        {"glyf without loca", layout(glyfLast, without("loca"), {"glyf"}), false, {"glyf"}},
+        {"glyf without head", layout(glyfLast, without("head"), {"glyf"}), false, {"glyf"}},
+        {"glyf with a head that cannot be read", layout(glyfLast, cut("head"), {"glyf"}), false, {"glyf"}},
+        {"hmtx with an hhea that cannot be read", layout(hmtxLast, cut("hhea"), {"hmtx"}), true, {"hmtx"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountingSource source(c.file.bytes, c.file.size);
+        Font font;
+        const Result<std::vector<std::string>> loaded = font.LoadFromSource(source, "overlap.ttf");
+        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        EXPECT_EQ(bool(font.Glyf()), c.glyfLoaded);
+        if (c.glyfLoaded) {
+            EXPECT_EQ(font.Glyf()->GetCount(), 2);
+        }
+        EXPECT_FALSE(source.ReadAByteTwice());
+        EXPECT_LE(source.bytesRead, c.file.size);
+        for (const std::string& tag : c.notRead) {
+            const auto [offset, length] = c.file.ranges.at(tag);
+            EXPECT_FALSE(source.Touched(offset, length)) << tag;
+        }
     }
 }
 
@@ -418,6 +522,76 @@ std::vector<uint8_t> Format12ForEmoji() {
     return out;
 }
 
+// Every value a load corrects is told, in the notes and in the message after
+// loading: a count of metrics larger than the glyphs, the length of a byte
+// 'cmap' subtable, an odd segment count, a name cut short, a creation date
+// that cannot be kept, a table listed twice.
+TEST(FontLoad, EveryRepairIsTold) {
+    using Tables = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+    auto replace = [](Tables& t, const char* tag, std::vector<uint8_t> bytes) {
+        for (auto& e : t)
+            if (e.first == tag) e.second = bytes;
+    };
+    std::vector<uint8_t> byteTable(262, 0);
+    ByteWriter(byteTable).PatchU16(2, 100);  // length 100 of 262
+    byteTable[6 + 0x41] = 1;
+    std::vector<uint8_t> oddSegments = Format4ForA();
+    oddSegments[7] = 5;  // segCountX2 5
+    // One record (3, 1, 1033, 4) of a string of five bytes.
+    const std::vector<uint8_t> oddName = {0, 0, 0, 1, 0, 18, 0, 3, 0, 1, 4, 9, 0, 4, 0, 5, 0, 0, 0, 'A', 0, 'B', 0};
+    std::vector<uint8_t> oldHead = Head();
+    ByteWriter(oldHead).PatchU32(20, 0xFFFFFFFF);  // created: -1 second from 1904
+    ByteWriter(oldHead).PatchU32(24, 0xFFFFFFFF);
+    const struct {
+        const char* what;
+        std::function<void(Tables&)> change;
+        std::string note;
+    } cases[] = {
+        {"more metrics than glyphs", [&](Tables& t) { replace(t, "hhea", Hhea(60000)); },
+         "The 'hhea' table counts 60000 horizontal metrics but the font has 2 glyphs; the metrics of its glyphs were "
+         "read and the count will be saved as they need."},
+        {"byte table of a wrong length",
+         [&](Tables& t) {
+             t.push_back({"cmap", Cmap({{1, 0, byteTable}})});
+         },
+         "has the length 100 where a byte table has 262; the glyphs of its first 94 codes were read."},
+        {"odd segment count",
+         [&](Tables& t) {
+             t.push_back({"cmap", Cmap({{3, 1, oddSegments}})});
+         },
+         "gives the odd segment count 5 (twice the segments); 2 segments were read."},
+        {"name of an odd length",
+         [&](Tables& t) {
+             t.push_back({"name", oddName});
+         },
+         "'name' record 1 (3, 1, 1033, 4) has a string of an odd number of bytes; its last byte was dropped."},
+        {"creation date before 1904", [&](Tables& t) { replace(t, "head", oldHead); },
+         "The 'head' table gives the creation date -1 (seconds from 1904), which cannot be kept; it will be saved as "
+         "0."},
+        {"table listed twice",
+         [&](Tables& t) {
+             t.push_back({"maxp", Maxp(7)});
+         },
+         "The table directory lists the 'maxp' table 2 times; the first was read and the others were left out."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tables tables = SmallFontTables();
+        c.change(tables);
+        const std::vector<uint8_t> bytes = MakeFont(tables);
+        ShownMessages diagnostics;
+        Font font;
+        EXPECT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
+        EXPECT_EQ(font.GetGlyphCount(), 2);
+        const std::vector<std::string>& notes = font.LoadNotes();
+        EXPECT_EQ(notes.size(), 1u) << (notes.empty() ? "" : notes[0]);
+        if (notes.size() != 1 || diagnostics.messages.size() != 1) continue;
+        EXPECT_NE(notes[0].find(c.note), std::string::npos) << notes[0];
+        EXPECT_EQ(diagnostics.messages[0],
+                  "Some parts of (built-in font) were damaged and have been repaired or left out:\n" + notes[0]);
+    }
+}
+
 // What a save will not keep is listed after loading, in the message that
 // also lists repairs; a font that loses nothing shows no message.
 TEST(FontLoad, ListsWhatASaveDoesNotKeep) {
@@ -435,6 +609,12 @@ TEST(FontLoad, ListsWhatASaveDoesNotKeep) {
              t.push_back({"prep", {0xB0, 0}});
          },
          {heading, "The 'GSUB' table", "The 'prep' table"}},
+        {"a table listed many times, said once",
+         [](auto& t) {
+             t.push_back({"kern", {0, 0}});
+             t.insert(t.end(), 1000, {"zzzz", {1, 2, 3, 4}});
+         },
+         {heading, "The 'kern' table", "The 'zzzz' table, listed 1000 times"}},
         {"instructions",
          [](auto& t) {
              std::vector<uint8_t>& glyf = t[0].second;  // glyf head hhea hmtx loca maxp

@@ -283,15 +283,16 @@ TEST(NameText, CutTo255Units) {
 }
 
 TEST(NameLoad, ReadsAndWritesBackUnchanged) {
-    // Unsorted records, a byte string cut at its zero byte, a shared string
-    // and a stringOffset beyond the records.
+    // Unsorted records, a byte string cut at its zero byte (which is told),
+    // a shared string and a stringOffset beyond the records.
     const std::string storage = std::string("Abc\0d", 5) + '\0' + Utf16Arial;
     const std::vector<uint8_t> bytes =
         NameTableBytes(0, {{3, 1, 1033, 4, 10, 6}, {1, 0, 0, 1, 5, 0}, {3, 1, 1033, 1, 10, 6}}, storage, 6 + 36 + 10);
     NameTable name;
     TableNotes notes;
     ASSERT_TRUE(name.LoadFromTable(ByteView(bytes), &notes));
-    EXPECT_TRUE(notes.items.empty());
+    EXPECT_EQ(notes.items, std::vector<std::string>{"'name' record 2 (1, 0, 0, 1) has a string with a zero character "
+                                                    "at its byte 4 of 5; it was cut there."});
     EXPECT_EQ(name.GetStringOffset(), 52);
     EXPECT_EQ(IdsOf(name), (std::vector<Ids>{{3, 1, 1033, 4}, {1, 0, 0, 1}, {3, 1, 1033, 1}}));
     EXPECT_EQ(name.GetRecord(2).text, u"Abc");
@@ -304,6 +305,23 @@ TEST(NameLoad, ReadsAndWritesBackUnchanged) {
     EXPECT_EQ(t.U16(6 + 12 + 8), 3);               // the byte string ends at its zero byte
     EXPECT_EQ(t.U16(6 + 24 + 10), 14);             // third string after one padding byte
     EXPECT_EQ(out[42 + 13], 0);
+}
+
+// Records may share one string: 400 records of one 65,534-byte string would
+// hold 26 MB taken from a table of 70 KB. The records are kept while their
+// names take at most 16 MB; the others are dropped with one note.
+TEST(NameLoad, SharedStringsAreKeptWithinABudget) {
+    std::vector<RawRecord> records;
+    for (uint16_t i = 0; i < 400; ++i) records.push_back({3, 1, uint16_t(1033 + i), 4, 65534, 0});
+    const std::vector<uint8_t> bytes = NameTableBytes(0, records, std::string(65534, 'A'));
+    NameTable name;
+    TableNotes notes;
+    ASSERT_TRUE(name.LoadFromTable(ByteView(bytes), &notes));
+    const size_t kept = (size_t{16} << 20) / 65534;
+    EXPECT_EQ(name.GetRecordCount(), kept);
+    EXPECT_EQ(notes.items, std::vector<std::string>{std::to_string(400 - kept) +
+                                                    " records of the 'name' table were dropped: with them its names "
+                                                    "would take more than 16 MB."});
 }
 
 TEST(NameLoad, FormatOneKeepsLanguageTags) {

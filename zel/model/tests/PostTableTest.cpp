@@ -316,6 +316,20 @@ TEST(PostNames, InsertStopsAt65535Entries) {
     EXPECT_EQ(post.entries.size(), 65535u);
 }
 
+// The name area is read as far as the glyphs refer to it: what lies past
+// the last name referred to (here a name cut short, then a megabyte of
+// empty names) is not read and says nothing.
+TEST(PostLoad, NamesPastTheReferredOnesAreNotRead) {
+    std::vector<uint8_t> bytes = PostTableBytes(0x00020000, {3, 258}, {"a"});
+    std::vector<uint8_t> tail = {200, 'b', 'c'};
+    tail.insert(tail.begin(), size_t{1} << 20, 0);
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    TableNotes notes;
+    const PostTable post = Loaded(bytes, &notes);
+    EXPECT_TRUE(notes.items.empty());
+    EXPECT_EQ(Names(post), (std::vector<PostGlyphName>{{3, "space"}, {258, "a"}}));
+}
+
 struct HostileCase {
     const char* name;
     std::vector<uint8_t> bytes;

@@ -538,24 +538,38 @@ TEST_F(JudgedFonts, HostileCompositeIsNotDrawnAndIsNamedOnce) {
     // allows no composite more than 65535 points.)
 }
 
-// A file too large to be a font is refused before it is read: a sparse
-// 3 GB file costs no memory.
+// A file too large to be a font is refused before it is read, and said to
+// be too large: sparse files of 2 GB and 3 GB cost no memory. A file one
+// byte short of 2 GB is read as a font (zeros: not one).
 TEST(FontFileSize, TooLargeFileIsRefusedUnread) {
     TempDir dir;
     const fs::path file = dir.path() / "large.ttf";
-    std::ofstream(file).put('\0');
-    std::error_code ec;
-    fs::resize_file(file, uintmax_t{3} << 30, ec);
-    if (ec) GTEST_SKIP() << "no room for a sparse 3 GB file: " << ec.message();
-    rusage before{}, after{};
-    getrusage(RUSAGE_SELF, &before);
-    Font font;
-    const Result<std::vector<std::string>> loaded = font.LoadFromFile(file.string());
-    getrusage(RUSAGE_SELF, &after);
-    ASSERT_FALSE(loaded.ok());
-    EXPECT_NE(loaded.error().find(file.string()), std::string::npos);
-    // ru_maxrss is in kilobytes: the peak grew by less than 256 MB.
-    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256L * 1024);
+    const std::string tooLarge = "Font file too large: \n\r" + file.string() + "\n\rIt has ";
+    const std::string limit = " bytes; a TrueType font file has fewer than 2147483648 (2 GB).";
+    const struct {
+        uintmax_t size;
+        std::string message;
+    } cases[] = {
+        {uintmax_t{3} << 30, tooLarge + "3221225472" + limit},
+        {uintmax_t{2} << 30, tooLarge + "2147483648" + limit},
+        {(uintmax_t{2} << 30) - 1, "Corrupted TrueType Font File: \n\r" + file.string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::ofstream(file).put('\0');
+        std::error_code ec;
+        fs::resize_file(file, c.size, ec);
+        if (ec) GTEST_SKIP() << "no room for a sparse file of " << c.size << " bytes: " << ec.message();
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        Font font;
+        const Result<std::vector<std::string>> loaded = font.LoadFromFile(file.string());
+        getrusage(RUSAGE_SELF, &after);
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_EQ(loaded.error(), c.message);
+        // ru_maxrss is in kilobytes: the peak grew by less than 256 MB.
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256L * 1024);
+    }
 }
 
 }  // namespace
