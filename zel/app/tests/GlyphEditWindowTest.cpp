@@ -1095,6 +1095,7 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     // Save As: the editor's caption names the new file.
     const QString renamed = dir.filePath(QStringLiteral("renamed.ttf"));
     prompts.saveNames = {renamed};
+    prompts.answers = {Answer::Yes};  // to the parts a save drops
     m->OnFileSaveAs();
     EXPECT_EQ(fontWindow->FileName(), renamed);
     const QString bCaption = QStringLiteral(" Glyph %1 B").arg(b.Value());

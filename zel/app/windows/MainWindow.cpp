@@ -306,7 +306,7 @@ void MainWindow::OpenFontFile(const QString& given) {
     try {
         RemoveFileFromMostRecentClosedFiles(path);
     } catch (const std::exception&) {
-        prompts_.Information(this, QStringLiteral("RemoveFileFromMostRecentClosedFiles") + path);
+        prompts_.Error(this, QStringLiteral("RemoveFileFromMostRecentClosedFiles") + path);
     }
     // What the loading has to say (what a save will not keep, what was
     // repaired) is said over the font's window, once its grid is on screen.
@@ -318,7 +318,7 @@ void MainWindow::OpenFontFile(const QString& given) {
         window = NewFontWindow(path);
     } catch (const std::exception&) {
         ShowLoadMessages(prompts_, loaded);
-        prompts_.Information(this, QStringLiteral("CreateMDIChild(") + path);
+        prompts_.Error(this, QStringLiteral("CreateMDIChild(") + path);
         return;
     }
     window->SetFont(std::move(font), path);
@@ -392,7 +392,7 @@ void MainWindow::ReceiveHandOver(const QString& path) {
         raise();
         activateWindow();
     } catch (const std::exception&) {
-        prompts_.Information(this, QStringLiteral("Nasty bug, ") + path);
+        prompts_.Error(this, QStringLiteral("Nasty bug, ") + path);
     }
 }
 
