@@ -137,11 +137,22 @@ void MainWindow::RestoreStoredState() {
 void MainWindow::StoreState() {
     if (destroyed_) return;
     destroyed_ = true;
+    StoreSettings();
+}
+
+void MainWindow::StoreSettings() {
+    if (settingsStored_) return;
+    settingsStored_ = true;
     QStringList list;
     for (const std::string& s : recentFiles_.Entries()) list << QString::fromStdString(s);
-    WriteRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
-    if (samples_) samples_->SavePlace();
-    SaveMainPlace();
+    bool written = WriteRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
+    if (samples_ && !samples_->SavePlace()) written = false;
+    if (!SaveMainPlace()) written = false;
+    if (!written)
+        prompts_.Error(destroyed_ ? nullptr : this,
+                       QStringLiteral("The settings could not be written to %1: the places of the windows and the "
+                                      "list of recently closed files are not kept for the next start.")
+                           .arg(RegistryFileName()));
 }
 
 bool MainWindow::ListenForHandOver(const QString& socket) {
@@ -551,8 +562,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             QGuiApplication::clipboard()->clear();
     // Stored now: once the main window is closed it is hidden, and the
     // samples window with it, and both would be stored so.
-    if (samples_) samples_->SavePlace();
-    SaveMainPlace();
+    StoreSettings();
     event->accept();
 }
 
@@ -668,9 +678,10 @@ void MainWindow::OnWindowMinimize() {
     for (QMdiSubWindow* sub : mdiArea_->subWindowList()) sub->showMinimized();
 }
 
-void MainWindow::SaveMainPlace() {
-    if (!mainPlaceSaved_) StoreWindowPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
+bool MainWindow::SaveMainPlace() {
+    if (mainPlaceSaved_) return true;
     mainPlaceSaved_ = true;
+    return StoreWindowPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
 }
 
 SamplesWindow* MainWindow::Samples() const { return samples_ ? samples_->Window() : nullptr; }
@@ -683,7 +694,7 @@ void MainWindow::OnSamples(bool checked) {
 void MainWindow::SamplesShown(bool shown) { menus_->SetSamplesChecked(shown); }
 
 void MainWindow::OnAbout() {
-    AboutDialog box(this);
+    AboutDialog box(prompts_, this);
     box.exec();
 }
 
