@@ -248,6 +248,66 @@ TEST_F(GlyphEditWindowTest, ZoomEditTypedLettersBringBackItsText) {
     EXPECT_DOUBLE_EQ(e->Zoom(), 250);
 }
 
+// Tab in the zoom edit goes to the glyph editor the edit serves: the editor
+// stays the active window, and letters typed go back to its zoom, as Enter
+// brings them back.
+TEST_F(GlyphEditWindowTest, TabInTheZoomEditStaysInTheEditor) {
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
+    fontWindow = m->FontWindows()[0];
+    m->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(fontWindow->parentWidget()));
+    GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "O"));
+    ASSERT_NE(e, nullptr);
+    e->SetZoom(100);
+    QLineEdit* edit = m->ZoomEdit();
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        SCOPED_TRACE(key);
+        m->activateWindow();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("abc"));
+        QTest::keyClick(edit, key);
+        Settle();
+        EXPECT_EQ(m->ActiveChild(), e);
+        EXPECT_TRUE(e->hasFocus());
+        EXPECT_TRUE(edit->isEnabled());
+        EXPECT_EQ(edit->text(), QStringLiteral("10.00"));
+        EXPECT_DOUBLE_EQ(e->Zoom(), 100);
+    }
+}
+
+// The zoom edit shows the largest zoom whole, in fonts of any size.
+TEST_F(GlyphEditWindowTest, ZoomEditShowsTheLargestZoomWhole) {
+    GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "O"));
+    ASSERT_NE(e, nullptr);
+    QLineEdit* edit = m->ZoomEdit();
+    const QFont original = QApplication::font();
+    for (const int points : {0, 7, 11, 16, 24}) {
+        SCOPED_TRACE(points);
+        if (points > 0) {
+            QFont f = original;
+            f.setPointSize(points);
+            QApplication::setFont(f);
+        }
+        Settle();
+        // Where the text starts, from the cursor after it: the same for the
+        // shortest zoom and the largest one when no part scrolls out of view.
+        const auto textStart = [&](double zoom) {
+            e->SetZoom(zoom);
+            m->UpdateMenuItems();
+            edit->setCursorPosition(int(edit->text().size()));
+            edit->repaint();
+            const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            return cursor.center().x() - edit->fontMetrics().horizontalAdvance(edit->text());
+        };
+        const int shortest = textStart(1);
+        ASSERT_EQ(edit->text(), QStringLiteral("0.10"));
+        EXPECT_EQ(textStart(128000), shortest);
+        ASSERT_EQ(edit->text(), QStringLiteral("12800.00"));
+    }
+    QApplication::setFont(original);
+}
+
 TEST_F(GlyphEditWindowTest, PointModeShowsMetricLinesAndHidesOffCurvePointsOnRequest) {
     const GlyphNumber g = GlyphNamed(*fontWindow, "O");
     GlyphEditWindow* e = Open(g);
