@@ -276,6 +276,47 @@ TEST_F(GlyphEditWindowTest, TabInTheZoomEditStaysInTheEditor) {
     }
 }
 
+// Two editors of one glyph: an edit in either shows in the other at once,
+// as Update Windows would draw it, and the other's selection keeps only
+// what the glyph still has.
+TEST_F(GlyphEditWindowTest, EditorsOfOneGlyphShowItAsItIs) {
+    const GlyphNumber o = GlyphNamed(*fontWindow, "O");
+    GlyphEditWindow* a = Open(o);
+    GlyphEditWindow* b = Open(o);
+    ASSERT_TRUE(a && b && a != b);
+    ASSERT_EQ(b->Editor().ContourCount(), 2);
+    b->Editor().SelectContour(2);
+    b->RefreshFromModel();
+    Settle();
+    const QImage before = b->SurfaceImage().copy();
+
+    // A contour moved in one editor.
+    a->Editor().SelectContour(1);
+    ASSERT_TRUE(a->Editor().MoveSelectedContours(40, 30).value());
+    Settle();
+    const QImage shown = b->SurfaceImage().copy();
+    EXPECT_NE(shown, before);
+    b->RefreshFromModel();
+    EXPECT_EQ(b->SurfaceImage(), shown);
+    EXPECT_EQ(b->Editor().SelectedContours(), std::vector<uint16_t>{2});
+
+    // Undone there: the other shows the glyph as it was.
+    m->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(a->parentWidget()));
+    m->OnUndo();
+    Settle();
+    EXPECT_EQ(b->SurfaceImage(), before);
+
+    // The contour the other had selected deleted: its selection lets it go.
+    a->Editor().ClearContourSelection();
+    a->Editor().SelectContour(2);
+    ASSERT_TRUE(a->Editor().DeleteContoursCommand().value());
+    Settle();
+    EXPECT_TRUE(b->Editor().SelectedContours().empty());
+    const QImage afterDelete = b->SurfaceImage().copy();
+    b->RefreshFromModel();
+    EXPECT_EQ(b->SurfaceImage(), afterDelete);
+}
+
 // The zoom edit shows the largest zoom whole, in fonts of any size.
 TEST_F(GlyphEditWindowTest, ZoomEditShowsTheLargestZoomWhole) {
     GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "O"));

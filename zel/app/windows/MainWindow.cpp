@@ -213,8 +213,14 @@ void MainWindow::UseGlyphEditWindows() {
 ChildWindow* MainWindow::MakeGlyphEditWindow(FontWindow& fontWindow, GlyphNumber glyph) {
     if (!fontWindow.LoadedFont()) return nullptr;
     auto* editor = new GlyphEditWindow(*fontWindow.LoadedFont(), glyph, editorSettings_, prompts_);
-    // The font window's cell of the glyph shows the edits.
+    // The font window's cell of the glyph shows the edits, and so do the
+    // other editors of the same glyph.
     connect(editor, &GlyphEditWindow::OutlineEdited, &fontWindow, &FontWindow::GlyphEdited);
+    connect(editor, &GlyphEditWindow::OutlineEdited, this, [this, window = &fontWindow, editor](GlyphNumber g) {
+        for (ChildWindow* other : EditorsOf(window))
+            if (auto* e = dynamic_cast<GlyphEditWindow*>(other); e && e != editor && e->EditedGlyph() == g)
+                e->OutlineEditedElsewhere();
+    });
     connect(editor, &GlyphEditWindow::MenusChanged, this, &MainWindow::UpdateMenuItems);
     connect(editor, &GlyphEditWindow::SelectionChanged, this, &MainWindow::SetCutCopyEnabled);
     connect(editor, &GlyphEditWindow::ZoomChanged, this, &MainWindow::UpdateZoomControls);
