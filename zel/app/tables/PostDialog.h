@@ -34,7 +34,7 @@ public:
     void ShowFontValues();
     void OnGlyphScrolled();
     // Stores the name box's text for the glyph shown; a refused name is
-    // reported.
+    // reported (once the scroll bar is let go, when it is held).
     GlyphNameResult StoreTypedGlyphName();
 
     void done(int result) override;
@@ -45,6 +45,10 @@ protected:
 
 private:
     void ShowPostGlyph();
+    // Tells a refused name once; while the scroll bar is held down, when it
+    // is let go, so that no message box comes up under a held button (whose
+    // release the box would take, leaving the bar scrolling on behind it).
+    void TellRefusal(const QString& message);
 
     Font& font_;
     UserPrompts& prompts_;
@@ -52,6 +56,10 @@ private:
     bool closing_ = false;
     // The refusal last reported, so that one refusal is told once.
     bool refusalTold_ = false;
+    // The scroll bar is held down with the mouse; the refusal to tell when
+    // it is let go.
+    bool scrollHeld_ = false;
+    QString pendingRefusal_;
     QGroupBox* glyphGroup_;  // " Glyph: N "
     QLabel* glyphImage_;
     QScrollBar* glyphScrollBar_;

@@ -652,7 +652,10 @@ TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
         d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(38);
         EXPECT_EQ(prompts.informations.size(), 1);
         EXPECT_EQ(w->GlyphName(GlyphNumber(38)), QStringLiteral("B"));
-        d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(37);
+        // The dialog stays on the glyph whose name was refused.
+        EXPECT_EQ(d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->value(), 37);
+        EXPECT_EQ(d->Glyph(), GlyphId(37));
+        EXPECT_EQ(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->currentText(), QStringLiteral("B glyph"));
         d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit()->selectAll();
         QTest::keyClicks(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit(),
                          QStringLiteral("Bglyph"));
@@ -666,6 +669,57 @@ TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
     const QString path = SaveJudged();
     EXPECT_EQ(FontTools(path, QStringLiteral("o = f.getGlyphOrder()\nprint(o[36], o[37], o[38])")),
               QStringLiteral("Aglyph Bglyph C"));
+}
+
+// A name another glyph has, typed on Arimo's first glyph, and the scroll
+// bar's down arrow held: the dialog stays on that glyph, and the refusal is
+// told once, when the arrow is let go (a box under a held button would
+// take its release, and the bar would scroll on behind it). Every other
+// glyph's name, left as it is, is stored without a word.
+TEST_F(TableDialogsTest, PostDialogStaysOnAGlyphWhoseNameWasRefused) {
+    const QString arimo = dir.filePath(QStringLiteral("Arimo.ttf"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/croscore/Arimo-Regular.ttf"), arimo));
+    m->OpenFontFile(arimo);
+    w = m->GetActiveFontWindow();
+    ASSERT_NE(w, nullptr);
+    prompts.informations.clear();
+    const QString refused = QStringLiteral("Another glyph already has this name; each glyph needs a name of its own.");
+    WithDialog<PostDialog>(MenuCommand::PostTable, [&](PostDialog* d) {
+        Activate(d);
+        auto* combo = d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"));
+        auto* bar = d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"));
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), QStringLiteral("space"));
+        // The down arrow at the bar's end, held; the bar repeats its step.
+        const QPoint arrow(bar->width() / 2, bar->height() - bar->width() / 2);
+        for (int click = 1; click <= 2; ++click) {
+            SCOPED_TRACE(click);
+            QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, arrow);
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            QApplication::processEvents();
+            EXPECT_EQ(bar->value(), 0);
+            EXPECT_EQ(d->Glyph(), GlyphId(0));
+            EXPECT_EQ(prompts.informations.size(), click - 1);
+            QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, arrow);
+            QApplication::processEvents();
+            // One message a click, the dialog on the glyph, the name typed.
+            EXPECT_EQ(prompts.informations, QStringList(click, refused));
+            EXPECT_EQ(bar->value(), 0);
+            EXPECT_EQ(combo->currentText(), QStringLiteral("space"));
+        }
+        EXPECT_EQ(w->GlyphName(GlyphNumber(1)), QStringLiteral("notdef"));
+
+        // Its own name back: every glyph in turn, nothing to tell.
+        combo->setCurrentIndex(0);
+        prompts.informations.clear();
+        for (int g = 1; g <= bar->maximum(); ++g) {
+            bar->setValue(g);
+            ASSERT_EQ(d->Glyph(), GlyphId(g));
+        }
+        EXPECT_TRUE(prompts.informations.isEmpty()) << prompts.informations.join('|').toStdString();
+    });
 }
 
 // Picking a standard name gives its index; a typed name is stored when the
