@@ -7,6 +7,7 @@
 #include "zel/model/Font.h"
 #include "zel/model/MacGlyphNames.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -112,7 +113,7 @@ void PostDialog::ShowPostGlyph() {
     }
 }
 
-GlyphNameResult PostDialog::StoreTypedGlyphName() {
+GlyphNameResult PostDialog::StoreTypedGlyphName(bool tell) {
     if (closing_ || !glyphNameCombo_->isEnabled()) return GlyphNameResult::Unchanged;
     const QString text = glyphNameCombo_->currentText();
     const int index = glyphNameCombo_->currentIndex();
@@ -122,7 +123,8 @@ GlyphNameResult PostDialog::StoreTypedGlyphName() {
     const GlyphNameResult result =
         StorePostGlyphName(names ? &*names : nullptr, glyph_.ToNumber(), GlyphNameBytes(text), picked);
     if (names) font_.SetPostNames(std::move(*names));
-    if (const QString message = QString::fromLatin1(GlyphNameMessage(result)); !message.isEmpty()) TellRefusal(message);
+    if (const QString message = QString::fromLatin1(GlyphNameMessage(result)); !message.isEmpty() && tell)
+        TellRefusal(message);
     return result;
 }
 
@@ -185,7 +187,8 @@ bool PostDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == glyphNameCombo_ && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) StoreTypedGlyphName();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            StoreTypedGlyphName(QApplication::focusWidget() != cancelButton_);
     }
     return QDialog::eventFilter(watched, event);
 }

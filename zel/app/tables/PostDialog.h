@@ -35,7 +35,9 @@ public:
     void OnGlyphScrolled();
     // Stores the name box's text for the glyph shown; a refused name is
     // reported (once the scroll bar is let go, when it is held).
-    GlyphNameResult StoreTypedGlyphName();
+    // tell false: nothing is told (the focus went to Cancel, which drops a
+    // name that cannot be stored).
+    GlyphNameResult StoreTypedGlyphName(bool tell = true);
 
     void done(int result) override;
 

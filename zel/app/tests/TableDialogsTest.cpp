@@ -477,6 +477,52 @@ TEST_F(TableDialogsTest, NamingDialogMacintoshNamesAreMacRoman) {
               QString::fromUtf8("F\u00f6nt \u03a9mega"));
 }
 
+// A refused text left by a click elsewhere is told once, and the dialog
+// stays on its language with the text as typed: the click on another
+// platform, on a box's check or on OK goes nowhere. A click on Cancel drops
+// the text without a word.
+TEST_F(TableDialogsTest, NamingDialogStaysOnALanguageWhoseTextWasRefused) {
+    const std::u16string stored = NameText(1, 0, 0, 1);
+    const QString typed = QString::fromUtf8("F\u00f6nt \u65e5");
+    const auto click = [](QWidget* target, QPoint at = QPoint()) {
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at.isNull() ? target->rect().center() : at);
+        QApplication::processEvents();
+    };
+    WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
+        Activate(d);
+        auto* platforms = d->findChild<QListWidget*>(QStringLiteral("platformList"));
+        ASSERT_EQ(platforms->currentItem()->text(), QStringLiteral("Macintosh"));
+        ASSERT_GE(platforms->count(), 2);
+        QLineEdit* family = d->findChild<QLineEdit*>(QStringLiteral("nameEdit2"));
+        family->setFocus(Qt::MouseFocusReason);
+        family->selectAll();
+        QInputMethodEvent input;
+        input.setCommitString(typed);
+        QApplication::sendEvent(family, &input);
+        QCheckBox* trademark = d->findChild<QCheckBox*>(QStringLiteral("nameCheck8"));
+        const bool trademarkChecked = trademark->isChecked();
+
+        QTRY_VERIFY(family->hasFocus());
+        click(platforms->viewport(), platforms->visualItemRect(platforms->item(1)).center());
+        EXPECT_EQ(prompts.informations.size(), 1);
+        EXPECT_EQ(platforms->currentRow(), 0);
+        EXPECT_EQ(family->text(), typed);
+        EXPECT_TRUE(family->hasFocus());
+        click(trademark);
+        EXPECT_EQ(trademark->isChecked(), trademarkChecked);
+        click(d->findChild<QPushButton*>(QStringLiteral("okButton")));
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(prompts.informations.size(), 3);  // one a click
+        EXPECT_EQ(family->text(), typed);
+
+        prompts.informations.clear();
+        click(d->findChild<QPushButton*>(QStringLiteral("cancelButton")));
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_TRUE(prompts.informations.isEmpty()) << prompts.informations.join('|').toStdString();
+    });
+    EXPECT_EQ(NameText(1, 0, 0, 1), stored);
+}
+
 // A box takes at most 255 characters: typing or pasting past them is told
 // (once while the box stays full), and what the box holds is stored.
 TEST_F(TableDialogsTest, NamingDialogTellsWhenATextIsLongerThanABoxTakes) {
@@ -710,9 +756,21 @@ TEST_F(TableDialogsTest, PostDialogStaysOnAGlyphWhoseNameWasRefused) {
             EXPECT_EQ(combo->currentText(), QStringLiteral("space"));
         }
         EXPECT_EQ(w->GlyphName(GlyphNumber(1)), QStringLiteral("notdef"));
+        // Cancel drops the refused name without a word.
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), QStringLiteral("space"));
+        prompts.informations.clear();
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_TRUE(prompts.informations.isEmpty()) << prompts.informations.join('|').toStdString();
+        EXPECT_EQ(w->GlyphName(GlyphNumber(1)), QStringLiteral("notdef"));
+    });
+    // Every glyph in turn, each name left as it is: nothing to tell.
+    WithDialog<PostDialog>(MenuCommand::PostTable, [&](PostDialog* d) {
+        Activate(d);
+        auto* bar = d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"));
 
-        // Its own name back: every glyph in turn, nothing to tell.
-        combo->setCurrentIndex(0);
         prompts.informations.clear();
         for (int g = 1; g <= bar->maximum(); ++g) {
             bar->setValue(g);
