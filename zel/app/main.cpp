@@ -26,6 +26,12 @@ int main(int argc, char** argv) {
     proxy.Load();
     // The message boxes and file dialogs of the whole program.
     QtPrompts prompts;
+    // The proxy settings go back to their file when the program ends.
+    const auto saveProxy = [&proxy, &prompts] {
+        if (!proxy.Save())
+            prompts.Error(nullptr,
+                          QStringLiteral("The proxy settings could not be written to %1.").arg(proxy.iniFileName));
+    };
 
     const QStringList args = QApplication::arguments().mid(1);
     const bool noSingle = args.size() == 2 && args[1] == QStringLiteral("NoSingle");
@@ -41,11 +47,11 @@ int main(int argc, char** argv) {
             prompts.Error(nullptr, QStringLiteral("The path is too long to hand over to the running "
                                                   "Glyphora (at most 255 bytes):\n%1")
                                        .arg(path));
-            proxy.Save();
+            saveProxy();
             return 1;
         }
         if (sent == HandOverSend::Sent) {
-            proxy.Save();
+            saveProxy();
             return 0;
         }
         // NoInstance: this is the first copy. NoAnswer: a copy holds the
@@ -64,6 +70,6 @@ int main(int argc, char** argv) {
     // the hidden frame's empty area.
     mainForm.Start(args.isEmpty() ? QString() : args[0]);
     const int result = QApplication::exec();
-    proxy.Save();
+    saveProxy();
     return result;
 }

@@ -23,7 +23,7 @@ ItemState HistoryState(MenuCommand command, const UndoSnapshot& u) {
             break;
         default:
             item.enabled = u.canRepeat;
-            item.caption = u.canRepeat ? "&Repeat <" + u.repeatName + ">" : "&Repeat";
+            item.caption = u.canRepeat ? "Re&peat <" + u.repeatName + ">" : "Re&peat";
             item.hint = u.canRepeat ? "Repeat " + u.repeatName : "Can't Repeat";
             break;
     }

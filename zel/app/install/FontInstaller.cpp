@@ -70,18 +70,17 @@ void TestFont(UserPrompts& prompts, QWidget* parent, Font& font, TestFamilyNames
     const bool written = file.open() && file.write(test->image) == test->image.size() && file.flush();
     const int id = written ? QFontDatabase::addApplicationFont(file.fileName()) : -1;
     if (id < 0) {
-        prompts.Information(parent,
-                            QStringLiteral("Install Error add The font could not be loaded for the test view."));
+        prompts.Error(parent, QStringLiteral("Install Error add The font could not be loaded for the test view."));
         return;
     }
     try {
         view.SetFamily(QString::fromStdString(family));
         run(view);
     } catch (const std::exception&) {
-        prompts.Information(parent, QStringLiteral("Errr"));
+        prompts.Error(parent, QStringLiteral("Errr"));
     }
     if (!QFontDatabase::removeApplicationFont(id))
-        prompts.Information(parent, QStringLiteral("Install Error rem The test font could not be removed."));
+        prompts.Error(parent, QStringLiteral("Install Error rem The test font could not be removed."));
 }
 
 namespace {
@@ -128,7 +127,7 @@ bool InstallFont(UserPrompts& prompts, QWidget* parent, Font& font, const QStrin
         return false;
     }
     if (const Result<void> saved = font.SaveToFile(target->string()); !saved) {
-        ShowModelMessage(prompts, saved.error());
+        ShowModelFailure(prompts, saved.error());
         return false;
     }
 
@@ -141,18 +140,17 @@ bool InstallFont(UserPrompts& prompts, QWidget* parent, Font& font, const QStrin
     // writes the font into it, fc-list reads it back, and the font is taken
     // up once fc-list names its file.
     if (!cached) {
-        prompts.Information(parent, QStringLiteral("Install Error [wri]: ") + QString::fromStdString(cached.error()));
+        prompts.Error(parent, QStringLiteral("Install Error [wri]: ") + QString::fromStdString(cached.error()));
         return false;
     }
     if (!listed) {
-        prompts.Information(parent,
-                            QStringLiteral("Install Error [Wrong Key]: ") + QString::fromStdString(listed.error()));
+        prompts.Error(parent, QStringLiteral("Install Error [Wrong Key]: ") + QString::fromStdString(listed.error()));
         return false;
     }
     if (!FontListHasFile(listed->toStdString(), target->string())) {
-        prompts.Information(parent, QStringLiteral("Install Error [add]: fontconfig does not list %1 after "
-                                                   "installing it.")
-                                        .arg(path));
+        prompts.Error(parent, QStringLiteral("Install Error [add]: fontconfig does not list %1 after "
+                                             "installing it.")
+                                  .arg(path));
         return false;
     }
     prompts.Information(parent, QStringLiteral("Font succesfully installed."));

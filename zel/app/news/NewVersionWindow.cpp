@@ -218,9 +218,10 @@ void NewVersionWindow::OnGetInfo() {
 }
 
 void NewVersionWindow::OnGotoSite() {
-    // As before, an address the desktop cannot open is not reported.
-    if (header_ && !header_->webAddress.empty())
-        static_cast<void>(OpenAddress(QString::fromStdString(header_->webAddress)));
+    // An address the desktop cannot open is told.
+    if (!header_ || header_->webAddress.empty()) return;
+    if (const Result<void> opened = OpenAddress(QString::fromStdString(header_->webAddress)); !opened)
+        prompts_.Error(this, QString::fromStdString(opened.error()));
 }
 
 void NewVersionWindow::OnDownload() {

@@ -3,6 +3,7 @@
 #include "AddressOpener.h"
 #include "ApplicationIcon.h"
 #include "ApplicationInfo.h"
+#include "UserPrompts.h"
 #include "zel/app/core/WindowRules.h"
 
 #include <QApplication>
@@ -38,7 +39,7 @@ QString KernelName() {
     return type.isEmpty() ? QStringLiteral("the system") : type;
 }
 
-AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
+AboutDialog::AboutDialog(UserPrompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
     programIcon_ = new QLabel(this);
     programIcon_->setObjectName(QStringLiteral("programIcon"));
     programIcon_->setFixedSize(32, 32);
@@ -116,8 +117,11 @@ void AboutDialog::ShowProgramTexts() {
 }
 
 void AboutDialog::OnProgramIconClicked() {
-    // As before, an address the desktop cannot open is not reported.
-    static_cast<void>(OpenAddress(QString::fromLatin1(MakerAddress)));
+    // An address the desktop cannot open is told, and the box stays.
+    if (const Result<void> opened = OpenAddress(QString::fromLatin1(MakerAddress)); !opened) {
+        prompts_.Error(this, QString::fromStdString(opened.error()));
+        return;
+    }
     accept();
 }
 

@@ -8,9 +8,12 @@ class QPushButton;
 
 namespace zel {
 
+class UserPrompts;
+
 class AboutDialog : public QDialog {
 public:
-    explicit AboutDialog(QWidget* parent = nullptr);
+    // Tells through prompts when the maker's address cannot be opened.
+    explicit AboutDialog(UserPrompts& prompts, QWidget* parent = nullptr);
 
     static const char* const MakerAddress;
 
@@ -23,6 +26,7 @@ protected:
 private:
     // The product, version, system and memory texts and the caption.
     void ShowProgramTexts();
+    UserPrompts& prompts_;
     QLabel* programIcon_;
     QLabel* productNameLabel_;
     QLabel* productNameShadow_;

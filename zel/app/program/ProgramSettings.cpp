@@ -78,11 +78,11 @@ bool WriteRegistryStringList(const QString& subKey, const QString& prefix, const
     return s.status() == QSettings::NoError;
 }
 
-void StoreWindowPosition(QWidget* form, const QString& subKey, const QString& valueName, bool honourMaximized) {
+bool StoreWindowPosition(QWidget* form, const QString& subKey, const QString& valueName, bool honourMaximized) {
     const QRect g = form->geometry();
     const std::string text = FormatWindowPosition(form->isVisible(), form->isMaximized(), g.left(), g.top(), g.width(),
                                                   g.height(), honourMaximized);
-    WriteRegistryString(subKey, valueName, QString::fromStdString(text));
+    return WriteRegistryString(subKey, valueName, QString::fromStdString(text));
 }
 
 void RestoreWindowPosition(QWidget* form, const QString& subKey, const QString& valueName, bool honourMaximized) {
@@ -140,8 +140,8 @@ void ProxyOptions::Load() {
     use = ini.value(QStringLiteral("ProxyUse"), use).toString();
 }
 
-void ProxyOptions::Save() const {
-    if (iniFileName.isEmpty()) return;
+bool ProxyOptions::Save() const {
+    if (iniFileName.isEmpty()) return true;
     QSettings ini(iniFileName, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("SectionData"));
     ini.setValue(QStringLiteral("ProxyHost"), host);
@@ -149,6 +149,7 @@ void ProxyOptions::Save() const {
     ini.setValue(QStringLiteral("ProxyUse"), use);
     ini.endGroup();
     ini.sync();
+    return ini.status() == QSettings::NoError;
 }
 
 }  // namespace zel

@@ -24,8 +24,9 @@ bool ReadRegistryStringList(const QString& subKey, const QString& prefix, QStrin
 bool WriteRegistryStringList(const QString& subKey, const QString& prefix, const QStringList& list);
 
 // A window's position and state as the text FormatWindowPosition makes,
-// stored under subKey\valueName, and read back from there.
-void StoreWindowPosition(QWidget* form, const QString& subKey, const QString& valueName, bool honourMaximized);
+// stored under subKey\valueName (false when it could not be written), and
+// read back from there.
+bool StoreWindowPosition(QWidget* form, const QString& subKey, const QString& valueName, bool honourMaximized);
 void RestoreWindowPosition(QWidget* form, const QString& subKey, const QString& valueName, bool honourMaximized);
 
 // The HTTP proxy settings the product-news window fetches through. The
@@ -42,8 +43,9 @@ struct ProxyOptions {
     ProxySettings LoadSystem();
     // The system values, overridden by zel.ini.
     void Load();
-    // Writes the three values to zel.ini (nothing before Load).
-    void Save() const;
+    // Writes the three values to zel.ini (nothing before Load); false when
+    // they could not be written.
+    bool Save() const;
 };
 
 }  // namespace zel

@@ -102,8 +102,12 @@ void ShowModelMessage(UserPrompts& prompts, const std::string& text) {
     prompts.Information(QApplication::activeWindow(), QString::fromStdString(text));
 }
 
+void ShowModelFailure(UserPrompts& prompts, const std::string& text) {
+    prompts.Error(QApplication::activeWindow(), QString::fromStdString(text));
+}
+
 void ShowLoadMessages(UserPrompts& prompts, const Result<std::vector<std::string>>& loaded) {
-    if (!loaded) return ShowModelMessage(prompts, loaded.error());
+    if (!loaded) return ShowModelFailure(prompts, loaded.error());
     for (const std::string& message : *loaded) ShowModelMessage(prompts, message);
 }
 

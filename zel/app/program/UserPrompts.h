@@ -44,8 +44,11 @@ public:
 // Shows, through prompts, a message the font model returned as its messages
 // are shown: an information box over the active window.
 void ShowModelMessage(UserPrompts& prompts, const std::string& text);
-// Shows, through prompts, what a font load returned: its failure's text, or
-// its messages in order.
+// Shows, through prompts, a failure the font model returned (a file that
+// could not be read or written): an error box over the active window.
+void ShowModelFailure(UserPrompts& prompts, const std::string& text);
+// Shows, through prompts, what a font load returned: its failure's text (as
+// a failure), or its messages in order.
 void ShowLoadMessages(UserPrompts& prompts, const Result<std::vector<std::string>>& loaded);
 
 }  // namespace zel

@@ -4,6 +4,7 @@
 #include "zel/app/widgets/DialogButtons.h"
 #include "zel/model/Font.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -13,6 +14,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zel {
 
@@ -67,7 +70,10 @@ NamingDialog::NamingDialog(Font& font, UserPrompts& prompts, QWidget* parent)
         naming->addWidget(nameChecks_[i], i, 0);
         naming->addWidget(nameEdits_[i], i, 1);
         connect(nameChecks_[i], &QCheckBox::clicked, this, [this] { OnNameBoxClicked(); });
-        connect(nameEdits_[i], &QLineEdit::textEdited, this, [this] { pending_ = true; });
+        connect(nameEdits_[i], &QLineEdit::textEdited, this, [this] {
+            pending_ = true;
+            refused_ = false;
+        });
         // A box takes at most the length of a name; typing or pasting past it
         // is told once while the box stays full.
         connect(nameEdits_[i], &QLineEdit::inputRejected, this, [this, i] {
@@ -101,6 +107,10 @@ NamingDialog::NamingDialog(Font& font, UserPrompts& prompts, QWidget* parent)
     connect(languageList_, &QListWidget::currentRowChanged, this, [this] {
         if (!filling_) OnLanguageSelected();
     });
+    leavingWidgets_ = {platformList_->viewport(), languageList_->viewport(), addLanguageButton_, deleteLanguageButton_,
+                       okButton_};
+    leavingWidgets_.insert(leavingWidgets_.end(), nameChecks_.begin(), nameChecks_.end());
+    for (QWidget* w : leavingWidgets_) w->installEventFilter(this);
     connect(addLanguageButton_, &QPushButton::clicked, this, [this] { AddLanguage(); });
     connect(deleteLanguageButton_, &QPushButton::clicked, this, [this] { DeleteLanguage(); });
 }
@@ -158,6 +168,7 @@ void NamingDialog::OnLanguageSelected() {
     nameChecks_[SubfamilyNameId]->setChecked(true);
     nameChecks_[SubfamilyNameId]->setEnabled(false);
     pending_ = false;
+    refused_ = false;
     loading_ = false;
 }
 
@@ -170,9 +181,9 @@ void NamingDialog::OnNameBoxClicked() {
     if (!loading_) StoreNameTexts();
 }
 
-void NamingDialog::StoreNameTexts() {
+void NamingDialog::StoreNameTexts(bool tell) {
     if (closing_ || loading_ || !font_.Name() || !HasGroup()) return;
-    if (!NameTextsStorable()) return;
+    if (!NameTextsStorable(tell)) return;
     NamingBoxes boxes;
     for (int i = 0; i < NamingIdCount; ++i)
         boxes[i] = {nameEdits_[i]->isEnabled(), nameEdits_[i]->text().left(NameTable::MaxEntryLength).toStdU16String()};
@@ -182,7 +193,7 @@ void NamingDialog::StoreNameTexts() {
     pending_ = false;
 }
 
-bool NamingDialog::NameTextsStorable() {
+bool NamingDialog::NameTextsStorable(bool tell) {
     // A character the platform's names cannot hold (Mac Roman lacks most
     // of Unicode) is refused with its name, never replaced; nothing is
     // stored until the text is changed.
@@ -190,7 +201,9 @@ bool NamingDialog::NameTextsStorable() {
         if (!nameEdits_[i]->isEnabled()) continue;
         const Result<void> checked = CheckNameText(platform_, encoding_, nameEdits_[i]->text().toStdU16String());
         if (checked) continue;
+        if (!tell) return false;
         refusing_ = true;
+        refused_ = true;
         prompts_.Information(this, QString::fromUtf8(checked.error()) +
                                        QStringLiteral("\n\nThe texts of this language were not stored; change "
                                                       "the text of \"%1\".")
@@ -199,6 +212,7 @@ bool NamingDialog::NameTextsStorable() {
         refusing_ = false;
         return false;
     }
+    if (!refusing_) refused_ = false;
     return !refusing_;
 }
 
@@ -234,12 +248,16 @@ void NamingDialog::done(int result) {
 }
 
 bool NamingDialog::eventFilter(QObject* watched, QEvent* event) {
+    // The press whose focus change left a refused box goes nowhere.
+    if (refused_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+        std::find(leavingWidgets_.begin(), leavingWidgets_.end(), watched) != leavingWidgets_.end())
+        return true;
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Another window coming up, or the edit box's own menu, is no leaving.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             for (QLineEdit* e : nameEdits_)
-                if (watched == e) StoreNameTexts();
+                if (watched == e) StoreNameTexts(QApplication::focusWidget() != cancelButton_);
         }
     }
     return QDialog::eventFilter(watched, event);

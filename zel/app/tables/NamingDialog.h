@@ -38,7 +38,9 @@ public:
     void OnLanguageSelected();
     void OnNameBoxClicked();
     // Stores the eight texts of the language shown.
-    void StoreNameTexts();
+    // tell: a refusal is told (not when the focus goes to Cancel, which
+    // drops what cannot be stored).
+    void StoreNameTexts(bool tell = true);
     void AddLanguage();
     void DeleteLanguage();
 
@@ -53,7 +55,7 @@ private:
     bool HasGroup() const;
     // False, after saying which character a text holds that the platform's
     // names cannot, when the texts shown cannot be stored.
-    bool NameTextsStorable();
+    bool NameTextsStorable(bool tell = true);
 
     Font& font_;
     UserPrompts& prompts_;
@@ -71,7 +73,14 @@ private:
     // taken whole, and the box is still full.
     std::array<bool, NamingIdCount> toldFull_{};
     bool closing_ = false;
-    bool refusing_ = false;      // a refusal is being shown
+    bool refusing_ = false;  // a refusal is being shown
+    // The texts shown were refused and not changed since: the dialog stays
+    // on their language, so a click that would leave it (another platform
+    // or language, Add, Delete, a box's check, OK) goes nowhere; it was
+    // what left the refused box, and the refusal is told.
+    bool refused_ = false;
+    // The widgets whose clicks leave the texts shown.
+    std::vector<QWidget*> leavingWidgets_;
     QGroupBox* platformsGroup_;  // " Platforms "
     QListWidget* platformList_;
     QGroupBox* languageGroup_;  // " Language "

@@ -7,6 +7,7 @@
 #include "zel/model/Font.h"
 #include "zel/model/MacGlyphNames.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -15,9 +16,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace zel {
 
@@ -65,6 +68,7 @@ PostDialog::PostDialog(Font& font, UserPrompts& prompts, QWidget* parent)
     setFixedSize(sizeHint().expandedTo(QSize(270, 190)));
 
     connect(glyphScrollBar_, &QScrollBar::valueChanged, this, [this] { OnGlyphScrolled(); });
+    glyphScrollBar_->installEventFilter(this);
 }
 
 void PostDialog::showEvent(QShowEvent* event) {
@@ -109,7 +113,7 @@ void PostDialog::ShowPostGlyph() {
     }
 }
 
-GlyphNameResult PostDialog::StoreTypedGlyphName() {
+GlyphNameResult PostDialog::StoreTypedGlyphName(bool tell) {
     if (closing_ || !glyphNameCombo_->isEnabled()) return GlyphNameResult::Unchanged;
     const QString text = glyphNameCombo_->currentText();
     const int index = glyphNameCombo_->currentIndex();
@@ -119,18 +123,34 @@ GlyphNameResult PostDialog::StoreTypedGlyphName() {
     const GlyphNameResult result =
         StorePostGlyphName(names ? &*names : nullptr, glyph_.ToNumber(), GlyphNameBytes(text), picked);
     if (names) font_.SetPostNames(std::move(*names));
-    const QString message = QString::fromLatin1(GlyphNameMessage(result));
-    if (!message.isEmpty() && !refusalTold_) {
-        refusalTold_ = true;
-        prompts_.Information(this, message);
-    }
+    if (const QString message = QString::fromLatin1(GlyphNameMessage(result)); !message.isEmpty() && tell)
+        TellRefusal(message);
     return result;
+}
+
+void PostDialog::TellRefusal(const QString& message) {
+    if (refusalTold_) return;
+    refusalTold_ = true;
+    if (scrollHeld_) {
+        pendingRefusal_ = message;
+        return;
+    }
+    prompts_.Information(this, message);
+    // The name is corrected where it was typed.
+    QTimer::singleShot(0, glyphNameCombo_, [combo = glyphNameCombo_] {
+        if (combo->isEnabled()) combo->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void PostDialog::OnGlyphScrolled() {
     // The scroll bar takes no focus, so the name box is not left: what was
-    // typed for the glyph shown is stored before another glyph is shown.
-    StoreTypedGlyphName();
+    // typed for the glyph shown is stored before another glyph is shown. A
+    // refused name keeps the dialog on its glyph.
+    if (*GlyphNameMessage(StoreTypedGlyphName())) {
+        const QSignalBlocker block(glyphScrollBar_);
+        glyphScrollBar_->setValue(glyph_.Value());
+        return;
+    }
     glyph_ = GlyphId(glyphScrollBar_->value());
     ShowPostGlyph();
 }
@@ -146,9 +166,29 @@ void PostDialog::done(int result) {
 }
 
 bool PostDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == glyphScrollBar_) {
+        // Each click or turn of the wheel is a new attempt to leave the glyph.
+        if (event->type() == QEvent::MouseButtonPress) {
+            scrollHeld_ = true;
+            refusalTold_ = false;
+        } else if (event->type() == QEvent::Wheel) {
+            refusalTold_ = false;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            scrollHeld_ = false;
+            // Told once the bar has taken its release.
+            if (!pendingRefusal_.isEmpty())
+                QTimer::singleShot(0, this, [this] {
+                    const QString message = std::exchange(pendingRefusal_, QString());
+                    if (message.isEmpty()) return;
+                    refusalTold_ = false;
+                    TellRefusal(message);
+                });
+        }
+    }
     if (watched == glyphNameCombo_ && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) StoreTypedGlyphName();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            StoreTypedGlyphName(QApplication::focusWidget() != cancelButton_);
     }
     return QDialog::eventFilter(watched, event);
 }

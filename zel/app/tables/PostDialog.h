@@ -34,8 +34,10 @@ public:
     void ShowFontValues();
     void OnGlyphScrolled();
     // Stores the name box's text for the glyph shown; a refused name is
-    // reported.
-    GlyphNameResult StoreTypedGlyphName();
+    // reported (once the scroll bar is let go, when it is held).
+    // tell false: nothing is told (the focus went to Cancel, which drops a
+    // name that cannot be stored).
+    GlyphNameResult StoreTypedGlyphName(bool tell = true);
 
     void done(int result) override;
 
@@ -45,6 +47,10 @@ protected:
 
 private:
     void ShowPostGlyph();
+    // Tells a refused name once; while the scroll bar is held down, when it
+    // is let go, so that no message box comes up under a held button (whose
+    // release the box would take, leaving the bar scrolling on behind it).
+    void TellRefusal(const QString& message);
 
     Font& font_;
     UserPrompts& prompts_;
@@ -52,6 +58,10 @@ private:
     bool closing_ = false;
     // The refusal last reported, so that one refusal is told once.
     bool refusalTold_ = false;
+    // The scroll bar is held down with the mouse; the refusal to tell when
+    // it is let go.
+    bool scrollHeld_ = false;
+    QString pendingRefusal_;
     QGroupBox* glyphGroup_;  // " Glyph: N "
     QLabel* glyphImage_;
     QScrollBar* glyphScrollBar_;

@@ -44,6 +44,60 @@ TEST_F(ComponentsTest, OpensOnlyWebAndMailAddresses) {
     UrlOpener() = saved;
 }
 
+// The About box's icon opens the maker's page; a page the desktop cannot
+// open is told in an error box and the box stays.
+TEST_F(ComponentsTest, AboutBoxTellsALinkThatCannotBeOpened) {
+    const auto saved = UrlOpener();
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens);
+        QStringList opened;
+        UrlOpener() = [&](const QUrl& url) {
+            opened << url.toString();
+            return opens;
+        };
+        prompts.errors.clear();
+        AboutDialog about(prompts);
+        about.show();
+        about.OnProgramIconClicked();
+        EXPECT_EQ(opened, QStringList{QString::fromLatin1(AboutDialog::MakerAddress)});
+        EXPECT_EQ(about.result(), opens ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(about.isVisible(), !opens);
+        EXPECT_EQ(prompts.errors, opens ? QStringList()
+                                        : QStringList{QStringLiteral("No program could open ") +
+                                                      QString::fromLatin1(AboutDialog::MakerAddress)});
+    }
+    UrlOpener() = saved;
+}
+
+// Settings that cannot be written are told, once for the whole store when
+// the program ends, naming the file; the proxy settings say so too.
+TEST_F(ComponentsTest, SettingsThatCannotBeWrittenAreTold) {
+    // A folder where the settings file belongs: no write reaches it.
+    ASSERT_TRUE(QDir().mkpath(RegistryFileName()));
+    EXPECT_FALSE(
+        WriteRegistryString(QStringLiteral("1.0\\Main Window"), QStringLiteral("Position"), QStringLiteral("0,1")));
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed);
+        prompts.errors.clear();
+        auto m = MakeMain();
+        EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('|').toStdString();
+        if (closed) {
+            EXPECT_TRUE(m->close());
+        }
+        m.reset();
+        ASSERT_EQ(prompts.errors.size(), 1) << prompts.errors.join('|').toStdString();
+        EXPECT_TRUE(prompts.errors[0].startsWith(QStringLiteral("The settings could not be written to ") +
+                                                 RegistryFileName() + QStringLiteral(":")))
+            << prompts.errors[0].toStdString();
+    }
+    ProxyOptions proxy;
+    proxy.Load();
+    EXPECT_TRUE(proxy.Save());
+    ASSERT_TRUE(QFile::remove(proxy.iniFileName));
+    ASSERT_TRUE(QDir().mkpath(proxy.iniFileName));
+    EXPECT_FALSE(proxy.Save());
+}
+
 TEST_F(ComponentsTest, StringListsInTheSettings) {
     const QString key = QStringLiteral("1.0\\Closed Font Files");
     ASSERT_TRUE(WriteRegistryString(key, QStringLiteral("File_12"), QStringLiteral("twelve")));
@@ -108,7 +162,7 @@ TEST_F(ComponentsTest, ProxySettingsComeFromTheSystemThenTheIniFile) {
 }
 
 TEST_F(ComponentsTest, AboutBoxAndSplashShowTheVersion) {
-    AboutDialog about;
+    AboutDialog about(prompts);
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Glyphora"));
     EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("versionLabel"))->text(),
               QStringLiteral("Version 1.0.0 (build 1.0.0.1)"));
@@ -151,7 +205,7 @@ TEST_F(ComponentsTest, AboutBoxNamesThisPlatformAndEveryLineFits) {
             f.setPointSize(points);
             QApplication::setFont(f);
         }
-        AboutDialog about;
+        AboutDialog about(prompts);
         about.show();
         QApplication::processEvents();
         for (QLabel* label : about.findChildren<QLabel*>()) {
@@ -203,7 +257,7 @@ TEST_F(ComponentsTest, ProgramAndFontWindowsShowTheProgramsIcon) {
     FontWindow* w = m->GetActiveFontWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(image(w->parentWidget()->windowIcon()), own);
-    AboutDialog about(m.get());
+    AboutDialog about(prompts, m.get());
     ASSERT_FALSE(about.findChild<QLabel*>(QStringLiteral("programIcon"))->pixmap().isNull());
     EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("programIcon"))
                   ->pixmap()

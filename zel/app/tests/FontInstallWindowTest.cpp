@@ -272,8 +272,8 @@ TEST_F(FontInstallWindowTest, TestViewShowsTheFontAsEditedUnderAFreshName) {
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(QLatin1Char('\n')).toStdString();
 }
 
-// A view that fails is told in an information box ("Errr"); the test font
-// is taken away all the same.
+// A view that fails is told in an error box ("Errr"); the test font is
+// taken away all the same.
 TEST_F(FontInstallWindowTest, TestViewThatFailsIsToldAndLeavesNothing) {
     FontWindow* w = Open();
     TestFamilyNames names(7);
@@ -285,8 +285,8 @@ TEST_F(FontInstallWindowTest, TestViewThatFailsIsToldAndLeavesNothing) {
         throw std::runtime_error("the view failed");
     });
     EXPECT_TRUE(family.startsWith(QStringLiteral("ZEL test view"))) << family.toStdString();
-    EXPECT_EQ(prompts.informations.join(QLatin1Char('|')).toStdString(), "Errr");
-    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompts.errors.join(QLatin1Char('|')).toStdString(), "Errr");
+    EXPECT_TRUE(prompts.informations.isEmpty()) << prompts.informations.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(QFontDatabase::families().contains(family)) << "gone after the view failed";
 }
 
@@ -366,11 +366,10 @@ TEST_F(FontInstallWindowTest, AFailedFontconfigStepIsToldAndNoSuccessClaimed) {
         qputenv("PATH", programs.path().toLocal8Bit());
         m->OnFontInstall();
         qputenv("PATH", path);
-        // Told in an information box, and no success claimed.
-        EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(QLatin1Char('|')).toStdString();
-        ASSERT_EQ(prompts.informations.size(), 1);
-        EXPECT_TRUE(prompts.informations[0].startsWith(QString::fromLatin1(c.error)))
-            << prompts.informations[0].toStdString();
+        // Told in an error box, and no success claimed.
+        EXPECT_TRUE(prompts.informations.isEmpty()) << prompts.informations.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(prompts.errors.size(), 1);
+        EXPECT_TRUE(prompts.errors[0].startsWith(QString::fromLatin1(c.error))) << prompts.errors[0].toStdString();
     }
 }
 

@@ -248,6 +248,107 @@ TEST_F(GlyphEditWindowTest, ZoomEditTypedLettersBringBackItsText) {
     EXPECT_DOUBLE_EQ(e->Zoom(), 250);
 }
 
+// Tab in the zoom edit goes to the glyph editor the edit serves: the editor
+// stays the active window, and letters typed go back to its zoom, as Enter
+// brings them back.
+TEST_F(GlyphEditWindowTest, TabInTheZoomEditStaysInTheEditor) {
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
+    fontWindow = m->FontWindows()[0];
+    m->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(fontWindow->parentWidget()));
+    GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "O"));
+    ASSERT_NE(e, nullptr);
+    e->SetZoom(100);
+    QLineEdit* edit = m->ZoomEdit();
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        SCOPED_TRACE(key);
+        m->activateWindow();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("abc"));
+        QTest::keyClick(edit, key);
+        Settle();
+        EXPECT_EQ(m->ActiveChild(), e);
+        EXPECT_TRUE(e->hasFocus());
+        EXPECT_TRUE(edit->isEnabled());
+        EXPECT_EQ(edit->text(), QStringLiteral("10.00"));
+        EXPECT_DOUBLE_EQ(e->Zoom(), 100);
+    }
+}
+
+// Two editors of one glyph: an edit in either shows in the other at once,
+// as Update Windows would draw it, and the other's selection keeps only
+// what the glyph still has.
+TEST_F(GlyphEditWindowTest, EditorsOfOneGlyphShowItAsItIs) {
+    const GlyphNumber o = GlyphNamed(*fontWindow, "O");
+    GlyphEditWindow* a = Open(o);
+    GlyphEditWindow* b = Open(o);
+    ASSERT_TRUE(a && b && a != b);
+    ASSERT_EQ(b->Editor().ContourCount(), 2);
+    b->Editor().SelectContour(2);
+    b->RefreshFromModel();
+    Settle();
+    const QImage before = b->SurfaceImage().copy();
+
+    // A contour moved in one editor.
+    a->Editor().SelectContour(1);
+    ASSERT_TRUE(a->Editor().MoveSelectedContours(40, 30).value());
+    Settle();
+    const QImage shown = b->SurfaceImage().copy();
+    EXPECT_NE(shown, before);
+    b->RefreshFromModel();
+    EXPECT_EQ(b->SurfaceImage(), shown);
+    EXPECT_EQ(b->Editor().SelectedContours(), std::vector<uint16_t>{2});
+
+    // Undone there: the other shows the glyph as it was.
+    m->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(a->parentWidget()));
+    m->OnUndo();
+    Settle();
+    EXPECT_EQ(b->SurfaceImage(), before);
+
+    // The contour the other had selected deleted: its selection lets it go.
+    a->Editor().ClearContourSelection();
+    a->Editor().SelectContour(2);
+    ASSERT_TRUE(a->Editor().DeleteContoursCommand().value());
+    Settle();
+    EXPECT_TRUE(b->Editor().SelectedContours().empty());
+    const QImage afterDelete = b->SurfaceImage().copy();
+    b->RefreshFromModel();
+    EXPECT_EQ(b->SurfaceImage(), afterDelete);
+}
+
+// The zoom edit shows the largest zoom whole, in fonts of any size.
+TEST_F(GlyphEditWindowTest, ZoomEditShowsTheLargestZoomWhole) {
+    GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "O"));
+    ASSERT_NE(e, nullptr);
+    QLineEdit* edit = m->ZoomEdit();
+    const QFont original = QApplication::font();
+    for (const int points : {0, 7, 11, 16, 24}) {
+        SCOPED_TRACE(points);
+        if (points > 0) {
+            QFont f = original;
+            f.setPointSize(points);
+            QApplication::setFont(f);
+        }
+        Settle();
+        // Where the text starts, from the cursor after it: the same for the
+        // shortest zoom and the largest one when no part scrolls out of view.
+        const auto textStart = [&](double zoom) {
+            e->SetZoom(zoom);
+            m->UpdateMenuItems();
+            edit->setCursorPosition(int(edit->text().size()));
+            edit->repaint();
+            const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            return cursor.center().x() - edit->fontMetrics().horizontalAdvance(edit->text());
+        };
+        const int shortest = textStart(1);
+        ASSERT_EQ(edit->text(), QStringLiteral("0.10"));
+        EXPECT_EQ(textStart(128000), shortest);
+        ASSERT_EQ(edit->text(), QStringLiteral("12800.00"));
+    }
+    QApplication::setFont(original);
+}
+
 TEST_F(GlyphEditWindowTest, PointModeShowsMetricLinesAndHidesOffCurvePointsOnRequest) {
     const GlyphNumber g = GlyphNamed(*fontWindow, "O");
     GlyphEditWindow* e = Open(g);
@@ -1103,6 +1204,7 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     // Save As: the editor's caption names the new file.
     const QString renamed = dir.filePath(QStringLiteral("renamed.ttf"));
     prompts.saveNames = {renamed};
+    prompts.answers = {Answer::Yes};  // to the parts a save drops
     m->OnFileSaveAs();
     EXPECT_EQ(fontWindow->FileName(), renamed);
     const QString bCaption = QStringLiteral(" Glyph %1 B").arg(b.Value());

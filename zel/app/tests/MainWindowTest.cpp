@@ -162,9 +162,11 @@ TEST_F(MainWindowTest, OpenFailuresSayWhy) {
         {damaged, QStringLiteral("Corrupted TrueType Font File: \n\r%1")},
     };
     for (const auto& c : cases) {
-        prompts.informations.clear();
+        prompts.errors.clear();
         m->OpenFontFile(c.file);
-        EXPECT_EQ(prompts.informations.join(QLatin1Char('|')).toStdString(), c.shown.arg(c.file).toStdString());
+        // A failure, in an error box.
+        EXPECT_EQ(prompts.errors.join(QLatin1Char('|')).toStdString(), c.shown.arg(c.file).toStdString());
+        EXPECT_TRUE(prompts.informations.isEmpty()) << prompts.informations.join('|').toStdString();
         EXPECT_TRUE(m->Children().empty()) << c.file.toStdString();
     }
 }
@@ -306,13 +308,13 @@ TEST_F(MainWindowTest, SaveThroughALinkWritesTheFileItLeadsTo) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
         prompts.questions.clear();
-        prompts.informations.clear();
+        prompts.errors.clear();
         m->OnFileSave();
         EXPECT_TRUE(prompts.questions.isEmpty()) << prompts.questions.join('|').toStdString();
-        ASSERT_EQ(prompts.informations.size(), 1);
-        EXPECT_EQ(prompts.informations[0], QStringLiteral("Could not save file: ") + planted +
-                                               QStringLiteral("\n\rit is a symbolic link owned by another user, "
-                                                              "which a save does not follow"));
+        ASSERT_EQ(prompts.errors.size(), 1);
+        EXPECT_EQ(prompts.errors[0], QStringLiteral("Could not save file: ") + planted +
+                                         QStringLiteral("\n\rit is a symbolic link owned by another user, "
+                                                        "which a save does not follow"));
         EXPECT_EQ(w->parentWidget()->windowTitle(), planted + QStringLiteral("*"));
         EXPECT_EQ(bytesOf(real), saved);
         EXPECT_TRUE(QFileInfo(planted).isSymLink());
@@ -331,12 +333,12 @@ TEST_F(MainWindowTest, SaveThroughALinkWritesTheFileItLeadsTo) {
     w = m->GetActiveFontWindow();
     ASSERT_NE(w, nullptr);
     prompts.questions.clear();
-    prompts.informations.clear();
+    prompts.errors.clear();
     prompts.answers = {Answer::Yes};
     m->OnFileSave();
     m->OnFileSave();
     EXPECT_EQ(prompts.questions.size(), 1);
-    EXPECT_EQ(prompts.informations.size(), 2);
+    EXPECT_EQ(prompts.errors.size(), 2);
 }
 
 TEST_F(MainWindowTest, SaveAsAddsTheExtensionBeforeAskingAboutOverwriting) {
@@ -347,13 +349,17 @@ TEST_F(MainWindowTest, SaveAsAddsTheExtensionBeforeAskingAboutOverwriting) {
     ASSERT_NE(w, nullptr);
 
     // A name without extension: written with ".ttf", the window renamed.
+    // The question about the parts a save drops names that file.
     const QString plain = dir.filePath(QStringLiteral("copy"));
     prompts.saveNames = {plain};
+    prompts.answers = {Answer::Yes};
     m->OnFileSaveAs();
     EXPECT_TRUE(QFileInfo::exists(plain + QStringLiteral(".ttf")));
     EXPECT_FALSE(QFileInfo::exists(plain));
-    EXPECT_TRUE(prompts.questions.isEmpty());
+    ASSERT_EQ(prompts.questions.size(), 1);
+    EXPECT_TRUE(prompts.questions[0].startsWith(QStringLiteral("Save %1.ttf?\n").arg(plain)));
     EXPECT_EQ(w->FileName(), plain + QStringLiteral(".ttf"));
+    prompts.questions.clear();
 
     // The same name again: the file with the extension exists, so the user is asked; No keeps it.
     const QString other = FontCopy(QStringLiteral("DejaVuSans.ttf"), QStringLiteral("other.ttf"));
@@ -373,14 +379,15 @@ TEST_F(MainWindowTest, SaveAsAddsTheExtensionBeforeAskingAboutOverwriting) {
     EXPECT_TRUE(QFileInfo::exists(otf));
     EXPECT_EQ(w->FileName(), otf);
 
-    // A save that fails says so and leaves the window's name alone.
+    // A save that fails says so, as a failure, and leaves the window's name alone.
     prompts.informations.clear();
     const QString missing = dir.filePath(QStringLiteral("missing/dir/x.ttf"));
     prompts.saveNames = {missing};
     m->OnFileSaveAs();
-    ASSERT_EQ(prompts.informations.size(), 1);
-    EXPECT_TRUE(prompts.informations[0].startsWith(QStringLiteral("Could not save file: ") + missing + "\n\r"))
-        << prompts.informations[0].toStdString();
+    EXPECT_TRUE(prompts.informations.isEmpty()) << prompts.informations.join('|').toStdString();
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].startsWith(QStringLiteral("Could not save file: ") + missing + "\n\r"))
+        << prompts.errors[0].toStdString();
     EXPECT_EQ(w->FileName(), otf);
     EXPECT_EQ(w->parentWidget()->windowTitle(), otf);
     prompts.answers = {Answer::No};
@@ -467,7 +474,7 @@ TEST_F(MainWindowTest, CutThenUndoKeyRestoresTheGlyph) {
     EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Delete Glyphs"));
     EXPECT_EQ(m->Action(MenuCommand::Undo)->statusTip(), QStringLiteral("Undo Delete Glyphs"));
     EXPECT_FALSE(m->Action(MenuCommand::Repeat)->isEnabled());
-    EXPECT_EQ(m->Action(MenuCommand::Repeat)->text(), QStringLiteral("&Repeat"));
+    EXPECT_EQ(m->Action(MenuCommand::Repeat)->text(), QStringLiteral("Re&peat"));
     EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
     EXPECT_TRUE(m->Action(MenuCommand::PasteButton)->isEnabled());
 
@@ -533,7 +540,7 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
     // The scroll range follows the new count.
     EXPECT_GT(w->GlyphScrollBar()->maximum(), oldMax);
     EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Insert Glyphs"));
-    EXPECT_EQ(m->Action(MenuCommand::Repeat)->text(), QStringLiteral("&Repeat <Insert Glyphs>"));
+    EXPECT_EQ(m->Action(MenuCommand::Repeat)->text(), QStringLiteral("Re&peat <Insert Glyphs>"));
 
     // 10000 glyphs before each of seven selected glyphs would pass 65535: refused with a message.
     w->Selection().Assign({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4), GlyphNumber(5),

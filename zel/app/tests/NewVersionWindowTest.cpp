@@ -258,6 +258,12 @@ TEST_F(NewVersionTest, GetInfoStoresAndShowsTheNews) {
     // Website opens the announced page through the desktop.
     w->findChild<QToolButton*>(QStringLiteral("gotoSiteButton"))->click();
     EXPECT_EQ(opened, QStringList{QStringLiteral("http://www.glyphora.example/")});
+    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
+    // A page the desktop cannot open is told.
+    UrlOpener() = [](const QUrl&) { return false; };
+    w->findChild<QToolButton*>(QStringLiteral("gotoSiteButton"))->click();
+    EXPECT_EQ(prompts.errors, QStringList{QStringLiteral("No program could open http://www.glyphora.example/")});
+    prompts.errors.clear();
 
     // Created again (a new start), the window reads the stored file when
     // it is shown, not before.

@@ -59,7 +59,8 @@ TEST_F(SamplesWindowTest, SamplesFontFromTheDataDirectoryOrBuiltIn) {
         const char* name;
         QByteArray file;  // empty: no file
         bool builtIn;
-        const char* message;  // the start of the one message; none when empty
+        const char* message;   // the start of the one message; none when empty
+        bool failure = false;  // the message tells a failure (an error box)
     };
     QFile dejaVu(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     ASSERT_TRUE(dejaVu.open(QIODevice::ReadOnly));
@@ -73,7 +74,7 @@ TEST_F(SamplesWindowTest, SamplesFontFromTheDataDirectoryOrBuiltIn) {
     noOutlines[glyfAt] = 'x';
     const Row rows[] = {
         {"no file", QByteArray(), true, ""},
-        {"damaged file", QByteArray("not a font at all, only text"), true, "Corrupted TrueType Font File"},
+        {"damaged file", QByteArray("not a font at all, only text"), true, "Corrupted TrueType Font File", true},
         {"a real font", real, false, ""},
         {"a font without outlines", noOutlines, true, "Some parts of"},
     };
@@ -86,13 +87,16 @@ TEST_F(SamplesWindowTest, SamplesFontFromTheDataDirectoryOrBuiltIn) {
             f.write(row.file);
         }
         prompts.informations.clear();
+        prompts.errors.clear();
         SamplesWindow w(prompts, m.get(), data.path());
         EXPECT_TRUE(w.Loaded());
         EXPECT_EQ(w.BuiltInFontShown(), row.builtIn);
         const QString message = QString::fromLatin1(row.message);
-        ASSERT_EQ(prompts.informations.size(), message.isEmpty() ? 0 : 1);
+        const QStringList& told = row.failure ? prompts.errors : prompts.informations;
+        EXPECT_EQ(prompts.errors.size() + prompts.informations.size(), told.size());
+        ASSERT_EQ(told.size(), message.isEmpty() ? 0 : 1);
         if (!message.isEmpty()) {
-            EXPECT_TRUE(prompts.informations[0].startsWith(message)) << prompts.informations[0].toStdString();
+            EXPECT_TRUE(told[0].startsWith(message)) << told[0].toStdString();
         }
         if (row.builtIn) {
             EXPECT_EQ(w.SamplesFont().GetGlyphCount(), 10);

@@ -477,6 +477,52 @@ TEST_F(TableDialogsTest, NamingDialogMacintoshNamesAreMacRoman) {
               QString::fromUtf8("F\u00f6nt \u03a9mega"));
 }
 
+// A refused text left by a click elsewhere is told once, and the dialog
+// stays on its language with the text as typed: the click on another
+// platform, on a box's check or on OK goes nowhere. A click on Cancel drops
+// the text without a word.
+TEST_F(TableDialogsTest, NamingDialogStaysOnALanguageWhoseTextWasRefused) {
+    const std::u16string stored = NameText(1, 0, 0, 1);
+    const QString typed = QString::fromUtf8("F\u00f6nt \u65e5");
+    const auto click = [](QWidget* target, QPoint at = QPoint()) {
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at.isNull() ? target->rect().center() : at);
+        QApplication::processEvents();
+    };
+    WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
+        Activate(d);
+        auto* platforms = d->findChild<QListWidget*>(QStringLiteral("platformList"));
+        ASSERT_EQ(platforms->currentItem()->text(), QStringLiteral("Macintosh"));
+        ASSERT_GE(platforms->count(), 2);
+        QLineEdit* family = d->findChild<QLineEdit*>(QStringLiteral("nameEdit2"));
+        family->setFocus(Qt::MouseFocusReason);
+        family->selectAll();
+        QInputMethodEvent input;
+        input.setCommitString(typed);
+        QApplication::sendEvent(family, &input);
+        QCheckBox* trademark = d->findChild<QCheckBox*>(QStringLiteral("nameCheck8"));
+        const bool trademarkChecked = trademark->isChecked();
+
+        QTRY_VERIFY(family->hasFocus());
+        click(platforms->viewport(), platforms->visualItemRect(platforms->item(1)).center());
+        EXPECT_EQ(prompts.informations.size(), 1);
+        EXPECT_EQ(platforms->currentRow(), 0);
+        EXPECT_EQ(family->text(), typed);
+        EXPECT_TRUE(family->hasFocus());
+        click(trademark);
+        EXPECT_EQ(trademark->isChecked(), trademarkChecked);
+        click(d->findChild<QPushButton*>(QStringLiteral("okButton")));
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(prompts.informations.size(), 3);  // one a click
+        EXPECT_EQ(family->text(), typed);
+
+        prompts.informations.clear();
+        click(d->findChild<QPushButton*>(QStringLiteral("cancelButton")));
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_TRUE(prompts.informations.isEmpty()) << prompts.informations.join('|').toStdString();
+    });
+    EXPECT_EQ(NameText(1, 0, 0, 1), stored);
+}
+
 // A box takes at most 255 characters: typing or pasting past them is told
 // (once while the box stays full), and what the box holds is stored.
 TEST_F(TableDialogsTest, NamingDialogTellsWhenATextIsLongerThanABoxTakes) {
@@ -652,7 +698,10 @@ TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
         d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(38);
         EXPECT_EQ(prompts.informations.size(), 1);
         EXPECT_EQ(w->GlyphName(GlyphNumber(38)), QStringLiteral("B"));
-        d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(37);
+        // The dialog stays on the glyph whose name was refused.
+        EXPECT_EQ(d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->value(), 37);
+        EXPECT_EQ(d->Glyph(), GlyphId(37));
+        EXPECT_EQ(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->currentText(), QStringLiteral("B glyph"));
         d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit()->selectAll();
         QTest::keyClicks(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit(),
                          QStringLiteral("Bglyph"));
@@ -666,6 +715,69 @@ TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
     const QString path = SaveJudged();
     EXPECT_EQ(FontTools(path, QStringLiteral("o = f.getGlyphOrder()\nprint(o[36], o[37], o[38])")),
               QStringLiteral("Aglyph Bglyph C"));
+}
+
+// A name another glyph has, typed on Arimo's first glyph, and the scroll
+// bar's down arrow held: the dialog stays on that glyph, and the refusal is
+// told once, when the arrow is let go (a box under a held button would
+// take its release, and the bar would scroll on behind it). Every other
+// glyph's name, left as it is, is stored without a word.
+TEST_F(TableDialogsTest, PostDialogStaysOnAGlyphWhoseNameWasRefused) {
+    const QString arimo = dir.filePath(QStringLiteral("Arimo.ttf"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/croscore/Arimo-Regular.ttf"), arimo));
+    m->OpenFontFile(arimo);
+    w = m->GetActiveFontWindow();
+    ASSERT_NE(w, nullptr);
+    prompts.informations.clear();
+    const QString refused = QStringLiteral("Another glyph already has this name; each glyph needs a name of its own.");
+    WithDialog<PostDialog>(MenuCommand::PostTable, [&](PostDialog* d) {
+        Activate(d);
+        auto* combo = d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"));
+        auto* bar = d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"));
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), QStringLiteral("space"));
+        // The down arrow at the bar's end, held; the bar repeats its step.
+        const QPoint arrow(bar->width() / 2, bar->height() - bar->width() / 2);
+        for (int click = 1; click <= 2; ++click) {
+            SCOPED_TRACE(click);
+            QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, arrow);
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            QApplication::processEvents();
+            EXPECT_EQ(bar->value(), 0);
+            EXPECT_EQ(d->Glyph(), GlyphId(0));
+            EXPECT_EQ(prompts.informations.size(), click - 1);
+            QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, arrow);
+            QApplication::processEvents();
+            // One message a click, the dialog on the glyph, the name typed.
+            EXPECT_EQ(prompts.informations, QStringList(click, refused));
+            EXPECT_EQ(bar->value(), 0);
+            EXPECT_EQ(combo->currentText(), QStringLiteral("space"));
+        }
+        EXPECT_EQ(w->GlyphName(GlyphNumber(1)), QStringLiteral("notdef"));
+        // Cancel drops the refused name without a word.
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), QStringLiteral("space"));
+        prompts.informations.clear();
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_TRUE(prompts.informations.isEmpty()) << prompts.informations.join('|').toStdString();
+        EXPECT_EQ(w->GlyphName(GlyphNumber(1)), QStringLiteral("notdef"));
+    });
+    // Every glyph in turn, each name left as it is: nothing to tell.
+    WithDialog<PostDialog>(MenuCommand::PostTable, [&](PostDialog* d) {
+        Activate(d);
+        auto* bar = d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"));
+
+        prompts.informations.clear();
+        for (int g = 1; g <= bar->maximum(); ++g) {
+            bar->setValue(g);
+            ASSERT_EQ(d->Glyph(), GlyphId(g));
+        }
+        EXPECT_TRUE(prompts.informations.isEmpty()) << prompts.informations.join('|').toStdString();
+    });
 }
 
 // Picking a standard name gives its index; a typed name is stored when the

@@ -229,6 +229,67 @@ TEST_F(UnsavedChangesTest, SaveAllSavesOnlyChangedFontsAndSaveAsksBeforeDropping
     EXPECT_TRUE(StateOf(untouched) == untouchedBefore);
 }
 
+// Save As writes a new file without the parts a save drops: it asks first,
+// as Save does, naming the new file and the parts; No writes nothing and
+// keeps the window's name. The question comes once for a font.
+TEST_F(UnsavedChangesTest, SaveAsAsksBeforeDroppingPartsOnceForAFont) {
+    auto m = MakeMain();
+    const QString f = dir.filePath(QStringLiteral("NotoSansMono.ttf"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/noto/NotoSansMono-Regular.ttf"), f));
+    QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
+    const FileState before = Aged(f);
+    m->OpenFontFile(f);
+    FontWindow* w = m->GetActiveFontWindow();
+    ASSERT_NE(w, nullptr);
+    w->InsertCommand(Font::InsertAt::Top, 1);
+
+    // No: nothing written, the window keeps its file.
+    const QString copy = dir.filePath(QStringLiteral("copy.ttf"));
+    prompts.saveNames = {copy};
+    prompts.answers = {Answer::No};
+    m->OnFileSaveAs();
+    ASSERT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(prompts.questions[0], QStringLiteral("Save %1?").arg(copy) + w->DroppedPartsText());
+    for (const char* part : {"The 'GPOS' table", "The 'GSUB' table", "A save does not keep these parts of the font:"})
+        EXPECT_TRUE(prompts.questions[0].split(QLatin1Char('\n')).contains(QString::fromLatin1(part))) << part;
+    EXPECT_TRUE(prompts.questions[0].contains(QStringLiteral("(hinting)")));
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(w->FileName(), f);
+    EXPECT_TRUE(w->FontChanged());
+
+    // Yes: written and renamed.
+    prompts.questions.clear();
+    prompts.saveNames = {copy};
+    prompts.answers = {Answer::Yes};
+    m->OnFileSaveAs();
+    EXPECT_EQ(prompts.questions.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    EXPECT_EQ(w->FileName(), copy);
+    EXPECT_FALSE(w->FontChanged());
+    EXPECT_TRUE(StateOf(f) == before);
+
+    // Agreed once: neither Save As nor Save asks again for this font.
+    prompts.questions.clear();
+    const QString second = dir.filePath(QStringLiteral("second.ttf"));
+    prompts.saveNames = {second};
+    m->OnFileSaveAs();
+    m->OnFileSave();
+    EXPECT_TRUE(prompts.questions.isEmpty()) << prompts.questions.join('|').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(second));
+
+    // A font agreed to by Save is not asked about by Save As either.
+    m->OpenFontFile(f);
+    w = m->GetActiveFontWindow();
+    prompts.questions.clear();
+    prompts.answers = {Answer::Yes};
+    m->OnFileSave();  // agreed
+    prompts.saveNames = {dir.filePath(QStringLiteral("third.ttf"))};
+    m->OnFileSaveAs();
+    EXPECT_EQ(prompts.questions.size(), 1);
+    EXPECT_TRUE(prompts.questions[0].startsWith(QStringLiteral("Save %1?\n").arg(f)));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("third.ttf"))));
+}
+
 TEST_F(UnsavedChangesTest, CancelEndsCloseAllAndExitAndClosesNothingMore) {
     auto m = MakeMain();
     InstallStubEditors(*m);

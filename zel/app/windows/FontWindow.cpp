@@ -175,7 +175,7 @@ bool FontWindow::SaveFont(const QString& path) {
     const Result<void> saved = font_->SaveToFile(QFile::encodeName(path).toStdString());
     for (const std::string& text : font_->TakeTableMessages()) ShowFontText(text);
     if (!saved) {
-        ShowFontText(saved.error());
+        ShowModelFailure(prompts_, saved.error());
         return false;
     }
     font_->MarkUnchanged();
@@ -187,15 +187,18 @@ bool FontWindow::SaveFont(const QString& path) {
     return true;
 }
 
+bool FontWindow::AgreeToDropping(const QString& path) {
+    // Asked once for the font, whichever command saves it.
+    if (droppingAgreed_ || DroppedPartsText().isEmpty()) return true;
+    if (prompts_.Confirm(window(), QStringLiteral("Save %1?").arg(path) + DroppedPartsText(), false) !=
+        UserPrompts::Answer::Yes)
+        return false;
+    droppingAgreed_ = true;
+    return true;
+}
+
 bool FontWindow::Save() {
-    if (!HasFont()) return false;
-    // A save that drops parts of the file is asked about once for the font.
-    if (!droppingAgreed_ && !DroppedPartsText().isEmpty()) {
-        if (prompts_.Confirm(window(), QStringLiteral("Save %1?").arg(fileName_) + DroppedPartsText(), false) !=
-            UserPrompts::Answer::Yes)
-            return false;
-        droppingAgreed_ = true;
-    }
+    if (!HasFont() || !AgreeToDropping(fileName_)) return false;
     return SaveFont(fileName_);
 }
 
@@ -210,7 +213,7 @@ bool FontWindow::SaveAs() {
         prompts_.Confirm(frame, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name), false) !=
             UserPrompts::Answer::Yes)
         return false;
-    if (!SaveFont(name)) return false;
+    if (!AgreeToDropping(name) || !SaveFont(name)) return false;
     fileName_ = name;
     UpdateCaption();
     Q_EMIT FileNameChanged();

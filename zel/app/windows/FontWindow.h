@@ -108,8 +108,9 @@ public:
     // holds, asks first (once for the font: not again once agreed).
     bool Save();
     // Asks for a file name and writes the font there (".ttf" added when the
-    // name has no extension, a file there replaced only when confirmed); on
-    // success the window and its editors are named after that file.
+    // name has no extension, a file there replaced only when confirmed, and
+    // parts dropped only when agreed, as Save asks); on success the window
+    // and its editors are named after that file.
     bool SaveAs();
     // Runs a dialog that changes the font without undo steps (the table
     // dialogs); the font counts as changed when what they change differs.
@@ -209,6 +210,10 @@ private:
     bool fileHasDroppedParts_ = true;
     // Whether the user agreed to a save that drops those parts.
     bool droppingAgreed_ = false;
+    // Whether a save to path may drop the parts of the file a save does not
+    // keep: asks (naming path and the parts) unless agreed before for this
+    // font or nothing is dropped.
+    bool AgreeToDropping(const QString& path);
     EditorFactory editorFactory_;
     // The undo histories of this font's open glyph editors.
     std::vector<UndoHistory*> EditorHistories() const;

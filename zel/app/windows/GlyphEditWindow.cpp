@@ -788,6 +788,18 @@ void GlyphEditWindow::GlyphNumbersMoved(const Font::GlyphNumbersMoved& moved) {
         CloseLater();
 }
 
+void GlyphEditWindow::OutlineEditedElsewhere() {
+    const GlyfTable* list = editor_.GetFont().Glyf();
+    if (glyphGone_ || !list || list->GetGlyphKind(Glyph()) != kGlyphSimple) return;
+    const auto kept = [](std::vector<uint16_t> selected, int32_t count) {
+        std::erase_if(selected, [count](uint16_t n) { return n > count; });
+        return selected;
+    };
+    editor_.SetContourSelection(kept(editor_.SelectedContours(), editor_.ContourCount()));
+    editor_.SetPointSelection(kept(editor_.SelectedPoints(), editor_.PointCount()));
+    RepaintGlyph();
+}
+
 void GlyphEditWindow::GlyphReplaced(GlyphNumber glyph) {
     if (!glyphGone_ && glyph == Glyph()) CloseLater();
 }

@@ -106,6 +106,10 @@ public:
     void PasteCommand() override;
     void EditorCommand(MenuCommand command, double value = 0) override;
     void RefreshFromModel() override { RepaintGlyph(); }
+    // Another editor changed this editor's glyph: the selections keep only
+    // the contours and points the glyph still has, and the glyph is drawn
+    // as it is now.
+    void OutlineEditedElsewhere();
     void GlyphNumbersMoved(const Font::GlyphNumbersMoved& moved) override;
     void GlyphReplaced(GlyphNumber glyph) override;
     void UpdateCutCopyItems() override;

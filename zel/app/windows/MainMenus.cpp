@@ -10,13 +10,19 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace zel {
 
@@ -237,7 +243,7 @@ void MainMenus::BuildToolBar() {
     const MenuCommandInfo& zoom = CommandInfo(C::ZoomFactor);
     zoomEdit_ = new QLineEdit(QStringLiteral("20.00"), toolBar_);
     zoomEdit_->setObjectName(QStringFromUtf8(zoom.objectName));
-    zoomEdit_->setFixedWidth(51);
+    FitZoomEdit();
     zoomEdit_->setToolTip(QStringFromUtf8(zoom.hint));
     zoomEdit_->setMaxLength(20);
     toolBar_->addWidget(zoomEdit_);
@@ -374,9 +380,51 @@ void MainMenus::ZoomEditCheck(bool apply) {
     lastZoomText_ = zoomEdit_->text().left(20);
 }
 
+void MainMenus::FitZoomEdit() {
+    // The widest zoom it shows: five digits, the point and two decimals
+    // ("12800.00"), each digit as wide as the font's widest, and room for the
+    // cursor after them.
+    const QFontMetrics metrics(zoomEdit_->font());
+    int digit = 0;
+    for (char c = '0'; c <= '9'; ++c) digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(c)));
+    const int text =
+        7 * digit + metrics.horizontalAdvance(QLatin1Char('.')) + metrics.horizontalAdvance(QLatin1Char(' '));
+    // The edit around it, as the style draws a line edit.
+    const QMargins margins = zoomEdit_->textMargins();
+    QStyleOptionFrame option;
+    option.initFrom(zoomEdit_);
+    option.rect = zoomEdit_->rect();
+    option.lineWidth =
+        zoomEdit_->hasFrame() ? zoomEdit_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, zoomEdit_) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    // QLineEdit keeps a margin of two pixels on either side of its text.
+    const QSize contents(text + margins.left() + margins.right() + 2 * 2, zoomEdit_->sizeHint().height());
+    zoomEdit_->setFixedWidth(
+        zoomEdit_->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, zoomEdit_).width());
+}
+
 bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
-    // The zoom edit falls back on what it showed when the focus came in.
-    if (watched == zoomEdit_ && event->type() == QEvent::FocusIn) lastZoomText_ = zoomEdit_->text().left(20);
+    if (watched == zoomEdit_) {
+        // The zoom edit falls back on what it showed when the focus came in.
+        if (event->type() == QEvent::FocusIn) lastZoomText_ = zoomEdit_->text().left(20);
+        // A font of another size: the widest zoom still fits.
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) FitZoomEdit();
+        // Tab leaves the edit for the glyph editor it serves, not for the
+        // next window of the frame (which would become the active one).
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool tab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+                             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            ChildWindow* active = window_.ActiveChild();
+            if (tab && active && active->Kind() == ActiveChildKind::GlyphEditor) {
+                active->setFocus(key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier)
+                                     ? Qt::BacktabFocusReason
+                                     : Qt::TabFocusReason);
+                return true;
+            }
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -58,6 +58,8 @@ private:
     QAction* MakeAction(MenuCommand command);
     void BuildMenus();
     void BuildToolBar();
+    // Gives the zoom edit the width of the widest zoom it shows, in its font.
+    void FitZoomEdit();
 
     MainWindow& window_;
     std::map<MenuCommand, QAction*> actions_;

@@ -135,11 +135,22 @@ void MainWindow::RestoreStoredState() {
 void MainWindow::StoreState() {
     if (destroyed_) return;
     destroyed_ = true;
+    StoreSettings();
+}
+
+void MainWindow::StoreSettings() {
+    if (settingsStored_) return;
+    settingsStored_ = true;
     QStringList list;
     for (const std::string& s : recentFiles_.Entries()) list << QString::fromStdString(s);
-    WriteRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
-    if (samples_) samples_->SavePlace();
-    SaveMainPlace();
+    bool written = WriteRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
+    if (samples_ && !samples_->SavePlace()) written = false;
+    if (!SaveMainPlace()) written = false;
+    if (!written)
+        prompts_.Error(destroyed_ ? nullptr : this,
+                       QStringLiteral("The settings could not be written to %1: the places of the windows and the "
+                                      "list of recently closed files are not kept for the next start.")
+                           .arg(RegistryFileName()));
 }
 
 bool MainWindow::ListenForHandOver(const QString& socket) {
@@ -200,8 +211,14 @@ void MainWindow::UseGlyphEditWindows() {
 ChildWindow* MainWindow::MakeGlyphEditWindow(FontWindow& fontWindow, GlyphNumber glyph) {
     if (!fontWindow.LoadedFont()) return nullptr;
     auto* editor = new GlyphEditWindow(*fontWindow.LoadedFont(), glyph, editorSettings_, prompts_);
-    // The font window's cell of the glyph shows the edits.
+    // The font window's cell of the glyph shows the edits, and so do the
+    // other editors of the same glyph.
     connect(editor, &GlyphEditWindow::OutlineEdited, &fontWindow, &FontWindow::GlyphEdited);
+    connect(editor, &GlyphEditWindow::OutlineEdited, this, [this, window = &fontWindow, editor](GlyphNumber g) {
+        for (ChildWindow* other : EditorsOf(window))
+            if (auto* e = dynamic_cast<GlyphEditWindow*>(other); e && e != editor && e->EditedGlyph() == g)
+                e->OutlineEditedElsewhere();
+    });
     connect(editor, &GlyphEditWindow::MenusChanged, this, &MainWindow::UpdateMenuItems);
     connect(editor, &GlyphEditWindow::SelectionChanged, this, &MainWindow::SetCutCopyEnabled);
     connect(editor, &GlyphEditWindow::ZoomChanged, this, &MainWindow::UpdateZoomControls);
@@ -304,7 +321,7 @@ void MainWindow::OpenFontFile(const QString& given) {
     try {
         RemoveFileFromMostRecentClosedFiles(path);
     } catch (const std::exception&) {
-        prompts_.Information(this, QStringLiteral("RemoveFileFromMostRecentClosedFiles") + path);
+        prompts_.Error(this, QStringLiteral("RemoveFileFromMostRecentClosedFiles") + path);
     }
     // What the loading has to say (what a save will not keep, what was
     // repaired) is said over the font's window, once its grid is on screen.
@@ -316,7 +333,7 @@ void MainWindow::OpenFontFile(const QString& given) {
         window = NewFontWindow(path);
     } catch (const std::exception&) {
         ShowLoadMessages(prompts_, loaded);
-        prompts_.Information(this, QStringLiteral("CreateMDIChild(") + path);
+        prompts_.Error(this, QStringLiteral("CreateMDIChild(") + path);
         return;
     }
     window->SetFont(std::move(font), path);
@@ -390,7 +407,7 @@ void MainWindow::ReceiveHandOver(const QString& path) {
         raise();
         activateWindow();
     } catch (const std::exception&) {
-        prompts_.Information(this, QStringLiteral("Nasty bug, ") + path);
+        prompts_.Error(this, QStringLiteral("Nasty bug, ") + path);
     }
 }
 
@@ -549,8 +566,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             QGuiApplication::clipboard()->clear();
     // Stored now: once the main window is closed it is hidden, and the
     // samples window with it, and both would be stored so.
-    if (samples_) samples_->SavePlace();
-    SaveMainPlace();
+    StoreSettings();
     event->accept();
 }
 
@@ -666,9 +682,10 @@ void MainWindow::OnWindowMinimize() {
     for (QMdiSubWindow* sub : mdiArea_->subWindowList()) sub->showMinimized();
 }
 
-void MainWindow::SaveMainPlace() {
-    if (!mainPlaceSaved_) StoreWindowPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
+bool MainWindow::SaveMainPlace() {
+    if (mainPlaceSaved_) return true;
     mainPlaceSaved_ = true;
+    return StoreWindowPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
 }
 
 SamplesWindow* MainWindow::Samples() const { return samples_ ? samples_->Window() : nullptr; }
@@ -681,7 +698,7 @@ void MainWindow::OnSamples(bool checked) {
 void MainWindow::SamplesShown(bool shown) { menus_->SetSamplesChecked(shown); }
 
 void MainWindow::OnAbout() {
-    AboutDialog box(this);
+    AboutDialog box(prompts_, this);
     box.exec();
 }
 

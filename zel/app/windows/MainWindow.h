@@ -204,8 +204,12 @@ private:
     // window, and restores positions and the closed files from the settings.
     void RestoreStoredState();
     void StoreState();
-    // Stores the main window's position once, while it is still shown.
-    void SaveMainPlace();
+    // Stores the closed files and the places of the main and the samples
+    // window, once; tells the user when they could not be written.
+    void StoreSettings();
+    // Stores the main window's position once, while it is still shown;
+    // false when it could not be written.
+    bool SaveMainPlace();
     // Lets the main window follow what a new font window tells.
     void ConnectFontWindow(FontWindow* window);
     // The program's glyph editor of glyph of fontWindow's font.
@@ -230,6 +234,7 @@ private:
     void RunTableDialog();
     std::unique_ptr<SamplesToolWindow> samples_;
     bool mainPlaceSaved_ = false;
+    bool settingsStored_ = false;
     bool starting_ = false;
     std::unique_ptr<QPrinter> printer_;
     bool destroyed_ = false;

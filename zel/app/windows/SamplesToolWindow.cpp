@@ -63,19 +63,17 @@ void SamplesToolWindow::PlaceFirst(bool mainMovable) {
     window_->move(p.samples.left, p.samples.top);
 }
 
-void SamplesToolWindow::SavePlace() {
-    if (!placeSaved_) {
-        if (held_) {
-            // Never shown in this run: it is still to be shown at the next.
-            const QRect g = window_->geometry();
-            WriteRegistryString(kToolWindowsKey, QStringLiteral("Samples"),
-                                QString::fromStdString(FormatWindowPosition(true, false, g.left(), g.top(), g.width(),
-                                                                            g.height(), false)));
-        } else {
-            StoreWindowPosition(window_, kToolWindowsKey, QStringLiteral("Samples"), false);
-        }
-    }
+bool SamplesToolWindow::SavePlace() {
+    if (placeSaved_) return true;
     placeSaved_ = true;
+    if (held_) {
+        // Never shown in this run: it is still to be shown at the next.
+        const QRect g = window_->geometry();
+        return WriteRegistryString(
+            kToolWindowsKey, QStringLiteral("Samples"),
+            QString::fromStdString(FormatWindowPosition(true, false, g.left(), g.top(), g.width(), g.height(), false)));
+    }
+    return StoreWindowPosition(window_, kToolWindowsKey, QStringLiteral("Samples"), false);
 }
 
 }  // namespace zel

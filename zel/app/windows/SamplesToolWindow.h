@@ -23,8 +23,8 @@ public:
     bool Held() const { return held_; }
     // Shows the window held back, once the main window is shown.
     void ShowHeld();
-    // Stores the place, once.
-    void SavePlace();
+    // Stores the place, once; false when it could not be written.
+    bool SavePlace();
 
 private:
     // The first place, beside the main window (which moves over when

@@ -65,7 +65,7 @@ TEST(MenuState, UndoCaptionsFromTheComponent) {
          {true, false, false, "Delete Glyphs", "", ""},
          MenuCommand::Repeat,
          false,
-         "&Repeat",
+         "Re&peat",
          "Can't Repeat"},
         {"after an undo",
          {false, true, false, "", "Delete Glyphs", ""},
@@ -83,7 +83,7 @@ TEST(MenuState, UndoCaptionsFromTheComponent) {
          {true, false, true, "Insert Glyphs", "", "Insert Glyphs"},
          MenuCommand::Repeat,
          true,
-         "&Repeat <Insert Glyphs>",
+         "Re&peat <Insert Glyphs>",
          "Repeat Insert Glyphs"},
     };
     for (const Case& c : cases) {
