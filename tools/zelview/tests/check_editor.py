@@ -99,6 +99,25 @@ def main():
             if run.returncode != 1 or want not in run.stderr or os.path.exists(out):
                 fail(f"zelview editor {glyph}: status {run.returncode}, said {run.stderr.strip()!r}")
 
+        # A damaged copy: what the load repaired is told, glyph named by ID
+        # and name, and still nothing about saving. Glyph 5's outline is
+        # made to lie past the end of 'glyf'.
+        from fontTools.ttLib import TTFont as Reader
+        reader = Reader(font).reader
+        loca = reader.tables["loca"]
+        long_offsets = Reader(font)["head"].indexToLocFormat == 1
+        data = bytearray(open(font, "rb").read())
+        entry = loca.offset + (4 if long_offsets else 2) * 6
+        data[entry:entry + (4 if long_offsets else 2)] = b"\xff" * (4 if long_offsets else 2)
+        damaged = os.path.join(tmp, "damaged.ttf")
+        with open(damaged, "wb") as f:
+            f.write(data)
+        run = subprocess.run([zelview, "editor", damaged, str(l_id), out], capture_output=True, text=True)
+        told = f"Glyph 5 ({order[5]}): its "
+        if run.returncode != 0 or "were damaged and have been repaired" not in run.stderr or told not in run.stderr \
+                or "not kept when the font is saved" in run.stderr:
+            fail(f"zelview editor on a damaged font said {run.stderr.strip()[:400]!r}")
+
         # Point mode on a surface taller than 1000 rows: the metric lines run
         # from the top row to the bottom one.
         w, h, rows = draw(zelview, font, "U+006C", out, "--size", "300x1100", "--zoom", "100", "--mode", "points")
