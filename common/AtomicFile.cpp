@@ -153,10 +153,15 @@ AtomicFileWriter::AtomicFileWriter(fs::path path, mode_t newFileMode) : path_(st
         refusal_ = target.refusal;
         return;
     }
+    // A folder is not replaced, whether or not its name ends in a slash:
+    // the save says it is a folder, without a temporary file.
+    if (target.exists && S_ISDIR(target.st.st_mode)) {
+        error_ = EISDIR;
+        return;
+    }
     // A device, a pipe or a socket is not replaced by a file (a save over
-    // /dev/null or a terminal would otherwise remove it); a folder is left
-    // to the rename, which refuses it.
-    if (target.exists && !S_ISREG(target.st.st_mode) && !S_ISDIR(target.st.st_mode)) {
+    // /dev/null or a terminal would otherwise remove it).
+    if (target.exists && !S_ISREG(target.st.st_mode)) {
         refusal_ = (target_ == path_ ? std::string("it") : target_.string()) +
                    " is not a regular file, which a save does not replace";
         return;

@@ -377,14 +377,18 @@ TEST_F(AtomicFileTest, ReadOnlyFolderLeavesTheOldFile) {
     EXPECT_EQ(Get(target), old_);
 }
 
+// Named with or without a trailing slash, a folder is said to be one.
 TEST_F(AtomicFileTest, FolderWhereTheFileShouldBeIsLeftAlone) {
     const fs::path target = dir_ / "font.ttf";
     fs::create_directory(target);
     Put(target / "inside", old_);
-    const FileResult saved = WriteFileAtomically(target, Bytes("new"));
-    ExpectRefused(saved, target, EISDIR, dir_, {"font.ttf"});
-    EXPECT_EQ(Names(target), std::vector<std::string>{"inside"});
-    EXPECT_EQ(Get(target / "inside"), old_);
+    for (const fs::path& name : {target, fs::path(target.string() + "/")}) {
+        SCOPED_TRACE(name.string());
+        const FileResult saved = WriteFileAtomically(name, Bytes("new"));
+        ExpectRefused(saved, name, EISDIR, dir_, {"font.ttf"});
+        EXPECT_EQ(Names(target), std::vector<std::string>{"inside"});
+        EXPECT_EQ(Get(target / "inside"), old_);
+    }
 }
 
 // A pipe (or a device, as /dev/null is) named as the file to save stays what

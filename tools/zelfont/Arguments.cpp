@@ -32,4 +32,16 @@ bool ParseNumberList(std::string_view text, std::vector<uint16_t>& numbers) {
     return true;
 }
 
+bool ParseWholeList(std::string_view text, std::vector<long>& numbers) {
+    numbers.clear();
+    while (!text.empty()) {
+        const size_t comma = text.find(',');
+        long number = 0;
+        if (!ParseNumber(text.substr(0, comma), number)) return false;
+        numbers.push_back(number);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    return true;
+}
+
 }  // namespace zel

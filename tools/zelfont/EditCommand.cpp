@@ -21,7 +21,8 @@ namespace {
 
 const char kUsage[] =
     "usage: zelfont edit IN OUT OP...\n"
-    "  select:N,M,...        select exactly these glyph numbers (select: selects none)\n"
+    "  select:N,M,...        select exactly these glyphs, by glyph ID counted from 0\n"
+    "                        (select: selects none)\n"
     "  insert:WHERE:COUNT    insert COUNT empty glyphs; WHERE is top, end, before or after\n"
     "                        (or 1 to 4, as in the Insert dialog)\n"
     "  delete | clear        delete or clear the selected glyphs\n"
@@ -73,14 +74,12 @@ Result<bool> Apply(Font& font, std::string_view op, EditState& state) {
     GlyphSelection& selection = state.selection;
     Clipboard& clipboard = state.clipboard;
     if (op.starts_with("select:")) {
-        std::vector<uint16_t> numbers;
-        if (!ParseNumberList(op.substr(7), numbers)) return false;
+        std::vector<long> ids;
+        if (!ParseWholeList(op.substr(7), ids)) return false;
         std::vector<GlyphNumber> glyphs;
-        for (uint16_t n : numbers) {
-            if (n > font.GetGlyphCount())
-                return Fail("the font has no glyph " + std::to_string(n) + " (it has " +
-                            std::to_string(font.GetGlyphCount()) + ")");
-            glyphs.push_back(GlyphNumber(n));
+        for (long id : ids) {
+            if (const std::string none = NoSuchGlyphText(id, font.GetGlyphCount()); !none.empty()) return Fail(none);
+            glyphs.push_back(GlyphId(id).ToNumber());
         }
         selection.Assign(std::move(glyphs));
         return true;

@@ -21,7 +21,7 @@ namespace {
 
 const char kUsage[] =
     "usage: zelfont outline IN OUT GLYPH OP...\n"
-    "  GLYPH                   the glyph number (glyph ID + 1) of a simple glyph\n"
+    "  GLYPH                   the glyph ID (counted from 0) of a simple glyph\n"
     "  select-contours:N,M,... select exactly these contours (none when empty)\n"
     "  select-points:N,M,...   select exactly these points (numbered over the glyph)\n"
     "  move:DX:DY              move the selected contours (DY upwards, font units)\n"
@@ -127,19 +127,29 @@ int OutlineCommand(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    long glyph = 0;
-    if (!ParseNumber(argv[3], glyph) || glyph < 1 || glyph > 65535) {
-        std::fprintf(stderr, "zelfont: '%s' is not a glyph number\n", argv[3]);
+    long id = 0;
+    if (!ParseNumber(argv[3], id)) {
+        std::fprintf(stderr, "zelfont: '%s' is not a glyph ID\n", argv[3]);
         std::fputs(kUsage, stderr);
         return 2;
     }
     Font font;
     if (!LoadFontFile(font, argv[1])) return 1;
-    if (!font.Glyf() || font.Glyf()->GetGlyphKind(GlyphNumber(glyph)) != kGlyphSimple) {
-        std::fprintf(stderr, "zelfont: glyph %ld of %s is not a simple glyph\n", glyph, argv[1]);
+    if (!font.Glyf()) {
+        std::fprintf(stderr, "zelfont: %s has no glyph list to edit\n", argv[1]);
         return 1;
     }
-    OutlineEditor editor(font, GlyphNumber(glyph));
+    if (const std::string none = NoSuchGlyphText(id, font.Glyf()->GetCount()); !none.empty()) {
+        std::fprintf(stderr, "zelfont: %s\n", none.c_str());
+        return 1;
+    }
+    const GlyphNumber glyph = GlyphId(id).ToNumber();
+    if (font.Glyf()->GetGlyphKind(glyph) != kGlyphSimple) {
+        std::fprintf(stderr, "zelfont: glyph %s of %s is not a simple glyph\n", font.GlyphLabel(glyph).c_str(),
+                     argv[1]);
+        return 1;
+    }
+    OutlineEditor editor(font, glyph);
     std::vector<uint8_t> clipboard;
     for (int i = 4; i < argc; ++i) {
         Result<bool> applied = false;

@@ -50,14 +50,16 @@ const ToolCommand kCommands[] = {
      InfoCommand},
     {"edit",
      "edit IN OUT OP...     apply glyph operations (select, insert, delete, clear, copy, paste,\n"
-     "                        undo, redo, repeat) to IN, save OUT, print the undo captions",
+     "                        undo, redo, repeat) to IN, save OUT, print the undo captions;\n"
+     "                        select:N,M names glyphs by glyph ID, counted from 0",
      EditCommand},
     {"outline",
      "outline IN OUT GLYPH OP...\n"
      "                      apply outline operations (select-contours, select-points, move, move-points,\n"
      "                        stretch, rotate, skew, direction, on-curve, off-curve, insert-points,\n"
      "                        delete-points, delete-contours, new-contour, copy, cut, paste, undo, redo,\n"
-     "                        repeat) to glyph number GLYPH of IN, save OUT, print the undo captions",
+     "                        repeat) to the glyph of IN with glyph ID GLYPH (counted from 0), save OUT,\n"
+     "                        print the undo captions",
      OutlineCommand},
 };
 

@@ -30,7 +30,7 @@ namespace {
 constexpr const char kUsage[] =
     "usage: zelview editor IN GLYPH OUT.png [--zoom N] [--size WxH] [--mode contours|points]\n"
     "                      [--select-contours 1,2] [--select-points 1,2] [--grid 1|2|5|10] [--scroll X,Y]\n"
-    "  GLYPH is a 1-based glyph number or a character code U+XXXX; without --zoom the glyph is fitted\n"
+    "  GLYPH is a glyph ID counted from 0 or a character code U+XXXX; without --zoom the glyph is fitted\n"
     "  into the view as a new editor shows it; --zoom is in pixels per 1000 font units\n";
 
 int Usage(const char* problem) {
@@ -130,7 +130,7 @@ int EditorCommand(int argc, char** argv) {
     }
 
     Font font;
-    if (!LoadFontFile(font, in)) return 1;
+    if (!LoadFontFileToView(font, in)) return 1;
     if (!font.Glyf()) {
         std::fprintf(stderr, "zelview: %s has no glyphs\n", in);
         return 1;
@@ -145,14 +145,18 @@ int EditorCommand(int argc, char** argv) {
             std::fprintf(stderr, "zelview: %s maps no glyph to %s\n", in, glyphText);
             return 1;
         }
-    } else if (!ParseInt(glyphText, number) || number < 1 || number > font.Glyf()->GetCount()) {
-        std::fprintf(stderr, "zelview: glyph %s is not a glyph number from 1 to %d\n", glyphText,
-                     font.Glyf()->GetCount());
+    } else if (long id = 0; !ParseInt(glyphText, id)) {
+        return Usage("GLYPH is a glyph ID or U+XXXX");
+    } else if (const std::string none = NoSuchGlyphText(id, font.Glyf()->GetCount()); !none.empty()) {
+        std::fprintf(stderr, "zelview: %s\n", none.c_str());
         return 1;
+    } else {
+        number = GlyphId(id).ToNumber().Value();
     }
     const GlyphNumber glyph(number);
     if (font.Glyf()->GetGlyphKind(glyph) != kGlyphSimple) {
-        std::fprintf(stderr, "zelview: glyph %ld is not a simple glyph; the editor opens simple glyphs only\n", number);
+        std::fprintf(stderr, "zelview: glyph %s is not a simple glyph; the editor opens simple glyphs only\n",
+                     font.GlyphLabel(glyph).c_str());
         return 1;
     }
 
@@ -198,9 +202,9 @@ int EditorCommand(int argc, char** argv) {
         std::fprintf(stderr, "zelview: cannot write %s\n", out);
         return 1;
     }
-    std::printf("glyph %ld at zoom %g, scroll %d,%d, bounds %d,%d,%d,%d, %d polygons, ruler font %s, written to %s\n",
-                number, view.Zoom(), view.HPos(), view.VPos(), bounds.left, bounds.top, bounds.right, bounds.bottom,
-                static_cast<int>(painter.Outline().PolygonCount()),
+    std::printf("glyph %s at zoom %g, scroll %d,%d, bounds %d,%d,%d,%d, %d polygons, ruler font %s, written to %s\n",
+                font.GlyphLabel(glyph).c_str(), view.Zoom(), view.HPos(), view.VPos(), bounds.left, bounds.top,
+                bounds.right, bounds.bottom, static_cast<int>(painter.Outline().PolygonCount()),
                 QFontInfo(QtEditorSurface::RulerFont()).family().toLocal8Bit().constData(), out);
     return 0;
 }

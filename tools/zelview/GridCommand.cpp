@@ -1,5 +1,7 @@
-// zelview grid: every glyph of a font drawn as the font window draws its
-// cells, into one picture, so that a person can judge the rasteriser.
+// zelview grid: every glyph of a font drawn at the size and place the font
+// window draws it in its cell, into one picture, so that a person can judge
+// the rasteriser. The cells have the window's right and bottom frame lines
+// but no title strip: no names, kind markers or selection.
 #include "ViewCommands.h"
 
 #include "tools/common/FontFiles.h"
@@ -47,7 +49,7 @@ int GridCommand(int argc, char** argv) {
         return 2;
     }
     Font font;
-    if (!LoadFontFile(font, argv[1])) return 1;
+    if (!LoadFontFileToView(font, argv[1])) return 1;
     const int count = font.GetGlyphCount();
     if (count == 0 || !font.Glyf() || !font.Head()) {
         std::fprintf(stderr, "zelview: %s has no glyphs to draw\n", argv[1]);
@@ -74,7 +76,8 @@ int GridCommand(int argc, char** argv) {
         std::fprintf(stderr, "zelview: cannot write %s\n", argv[2]);
         return 1;
     }
-    std::printf("%d glyphs in %d columns and %d rows written to %s\n", count, columns, rows, argv[2]);
+    std::printf("%s in %s and %s written to %s\n", Counted(count, "glyph", "glyphs").c_str(),
+                Counted(columns, "column", "columns").c_str(), Counted(rows, "row", "rows").c_str(), argv[2]);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "ViewCommands.h"
 
 #include "tools/common/FontFiles.h"
+#include "zel/app/core/PrintLayout.h"
 #include "zel/app/printing/GlyphPagePainter.h"
 #include "zel/model/Font.h"
 #include "zel/model/GlyfTable.h"
@@ -16,7 +17,10 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,33 +29,81 @@ namespace zel {
 
 namespace {
 
-constexpr const char kUsage[] =
-    "usage: zelview print IN OUT.pdf SIZE [--selected N,M...]\n"
-    "  SIZE in points, 18 to 2048; --selected prints only these 1-based glyph numbers\n"
-    "  pages are A4 portrait with 10 mm margins at 600 dots per inch\n";
 constexpr int kResolution = 600;
 
-int Usage(const char* problem) {
-    if (problem) std::fprintf(stderr, "zelview print: %s\n", problem);
-    std::fputs(kUsage, stderr);
+// The page: A4 portrait with 10 mm margins.
+QPageLayout PageLayout() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                       QPageLayout::Millimeter);
+}
+
+// The largest whole size of which one glyph fits the page, as the page
+// painter lays the page out.
+int LargestSize() {
+    const QRect area = PageLayout().paintRectPixels(kResolution);
+    const PrintDevice device{kResolution, area.width(), area.height()};
+    int fits = int(MinPrintSize) - 1;
+    for (int low = int(MinPrintSize), high = int(MaxPrintSize); low <= high;) {
+        const int size = (low + high) / 2;
+        if (ComputePrintGeometry(device, size).Fits()) {
+            fits = size;
+            low = size + 1;
+        } else {
+            high = size - 1;
+        }
+    }
+    return fits;
+}
+
+int Usage(const std::string& problem) {
+    if (!problem.empty()) std::fprintf(stderr, "zelview print: %s\n", problem.c_str());
+    std::fprintf(stderr,
+                 "usage: zelview print IN OUT.pdf SIZE [--selected N,M...]\n"
+                 "  SIZE in points, %d to %d (a larger glyph does not fit the page)\n"
+                 "  --selected prints only these glyphs, by glyph ID counted from 0\n"
+                 "  pages are A4 portrait with 10 mm margins at %d dots per inch\n",
+                 int(MinPrintSize), LargestSize(), kResolution);
     return 2;
+}
+
+// "N,M,..." as whole numbers, ascending, without repeats; false for
+// anything else.
+bool ParseWholeList(const char* text, std::vector<long long>& list) {
+    list.clear();
+    const std::string s(text);
+    for (size_t start = 0;;) {
+        const size_t comma = s.find(',', start);
+        const std::string item = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        char* end = nullptr;
+        errno = 0;
+        const long long n = std::strtoll(item.c_str(), &end, 10);
+        if (item.empty() || *end != '\0' || errno == ERANGE) return false;
+        list.push_back(n);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    return true;
 }
 
 }  // namespace
 
 int PrintCommand(int argc, char** argv) {
-    if (argc != 4 && argc != 6) return Usage(nullptr);
+    if (argc != 4 && argc != 6) return Usage({});
     const char* in = argv[1];
     const char* out = argv[2];
     double size = 0;
-    if (ClassifySizeText(argv[3], &size) != SizeEntry::Accepted) return Usage("SIZE must be a number from 18 to 2048");
-    std::vector<uint16_t> selected;
+    if (ClassifySizeText(argv[3], &size) != SizeEntry::Accepted || size > LargestSize())
+        return Usage("SIZE must be a number from " + std::to_string(int(MinPrintSize)) + " to " +
+                     std::to_string(LargestSize()));
+    std::vector<long long> selected;
     const bool onlySelected = argc == 6;
-    if (onlySelected && (std::strcmp(argv[4], "--selected") != 0 || !ParseNumberList(argv[5], selected)))
-        return Usage("--selected needs glyph numbers from 1, like 1,2");
+    if (onlySelected && (std::strcmp(argv[4], "--selected") != 0 || !ParseWholeList(argv[5], selected)))
+        return Usage("--selected needs glyph IDs, like 0,36");
 
     Font font;
-    if (!LoadFontFile(font, in)) return 1;
+    if (!LoadFontFileToView(font, in)) return 1;
     const int32_t count = font.GetGlyphCount();
     if (!font.Glyf() || count == 0) {
         std::fprintf(stderr, "zelview: %s has no glyphs to print\n", in);
@@ -59,12 +111,12 @@ int PrintCommand(int argc, char** argv) {
     }
     std::vector<GlyphNumber> glyphs;
     if (onlySelected) {
-        for (const uint16_t g : selected) {
-            if (g > count) {
-                std::fprintf(stderr, "zelview: glyph %u is not a glyph number from 1 to %d\n", g, count);
+        for (const long long id : selected) {
+            if (const std::string none = NoSuchGlyphText(id, count); !none.empty()) {
+                std::fprintf(stderr, "zelview: --selected %lld: %s\n", id, none.c_str());
                 return 1;
             }
-            glyphs.push_back(GlyphNumber(g));
+            glyphs.push_back(GlyphId(id).ToNumber());
         }
     } else {
         for (GlyphNumber g : GlyphNumbers(count)) glyphs.push_back(g);
@@ -84,8 +136,7 @@ int PrintCommand(int argc, char** argv) {
         return 1;
     }
     QPdfWriter pdf(&file);
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                                  QPageLayout::Millimeter));
+    pdf.setPageLayout(PageLayout());
     pdf.setResolution(kResolution);
     pdf.setTitle(QString::fromStdString(PrintJobTitle(onlySelected)));
     pdf.setCreator(QStringLiteral("Glyphora"));
@@ -107,9 +158,8 @@ int PrintCommand(int argc, char** argv) {
         std::fprintf(stderr, "zelview: cannot write %s: %s\n", out, file.errorString().toLocal8Bit().constData());
         return 1;
     }
-    std::printf("%lld glyphs on %lld pages (%d across, %d down) written to %s\n",
-                static_cast<long long>(pages.GlyphCount()), static_cast<long long>(pageCount), geometry.across,
-                geometry.down, out);
+    std::printf("%s on %s (%d across, %d down) written to %s\n", Counted(pages.GlyphCount(), "glyph", "glyphs").c_str(),
+                Counted(pageCount, "page", "pages").c_str(), geometry.across, geometry.down, out);
     return pages.AllGlyphsDrawn() ? 0 : 1;
 }
 

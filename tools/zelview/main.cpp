@@ -9,15 +9,20 @@ using namespace zel;
 namespace {
 
 const ToolCommand kCommands[] = {
-    {"grid", "grid IN OUT.png        draw every glyph as a font-window cell (28 points, 96 dpi) into a PNG",
+    {"grid",
+     "grid IN OUT.png        draw every glyph at its place in a font-window cell (28 points, 96 dpi), with the\n"
+     "                       cell's right and bottom frame lines but no title strip (no names or kind markers),\n"
+     "                       into a PNG",
      GridCommand},
     {"editor",
      "editor IN GLYPH OUT.png [--zoom N] [--size WxH] [--mode contours|points] [--select-contours 1,2]\n"
-     "                       draw one glyph as the glyph editor shows it, with both rulers, into a PNG",
+     "                       draw one glyph (GLYPH: a glyph ID counted from 0, or U+XXXX) as the glyph editor\n"
+     "                       shows it, with both rulers, into a PNG",
      EditorCommand},
     {"print",
      "print IN OUT.pdf SIZE [--selected N,M...]\n"
-     "                       print the glyph overview (all glyphs, or these 1-based glyph numbers) into a PDF",
+     "                       print the glyph overview (all glyphs, or these glyph IDs counted from 0) into a PDF;\n"
+     "                       'zelview print' alone tells the sizes that fit a page",
      PrintCommand},
 };
 

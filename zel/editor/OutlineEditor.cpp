@@ -249,7 +249,7 @@ void OutlineEditor::UpdateGlyphBounds() {
 
 Result<GlyphArrays> OutlineEditor::CopyArrays() const {
     if (!font_.Glyf() || font_.Glyf()->GetGlyphKind(glyph_) != kGlyphSimple)
-        return Fail("Glyph " + std::to_string(glyph_.Value()) +
+        return Fail("Glyph " + font_.GlyphLabel(glyph_) +
                     " is no longer a simple glyph; its outline cannot be edited.");
     return Arrays();
 }

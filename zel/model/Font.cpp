@@ -427,8 +427,8 @@ void LoadGlyf(Font& font, TableReading& reading, const char*) {
             const uint16_t numGlyphs = font.Maxp()->numGlyphs;
             const int16_t locFormat = font.Head()->indexToLocFormat;
             const std::shared_ptr<const void>& owner = glyfEntry->bytes.owner;
-            if (owner ? table->LoadFromTables(owner, glyfView, locaView, numGlyphs, locFormat, &notes)
-                      : table->LoadFromTables(glyfView, locaView, numGlyphs, locFormat, &notes))
+            if (owner ? table->LoadFromTables(owner, glyfView, locaView, numGlyphs, locFormat, &notes, font.Post())
+                      : table->LoadFromTables(glyfView, locaView, numGlyphs, locFormat, &notes, font.Post()))
                 font.*FontTableSlots::glyf = std::move(table);
             else
                 notes.Add("The 'glyf' and 'loca' tables could not be read and were left out.");
@@ -614,12 +614,12 @@ namespace {
 
 // Glyphs whose components bring too many points to be drawn are named once,
 // when the font is loaded; drawing leaves them out without a word.
-void NoteGlyphsNotDrawn(const GlyfTable& glyf, TableNotes& notes) {
+void NoteGlyphsNotDrawn(const GlyfTable& glyf, const PostTable* names, TableNotes& notes) {
     const std::vector<GlyphNumber> over = glyf.GlyphsOverPointBudget();
     if (over.empty()) return;
     constexpr size_t kNamed = 10;
     std::string numbers;
-    for (size_t i = 0; i < over.size() && i < kNamed; ++i) numbers += (i ? ", " : "") + std::to_string(over[i].Value());
+    for (size_t i = 0; i < over.size() && i < kNamed; ++i) numbers += (i ? ", " : "") + GlyphLabel(over[i], names);
     if (over.size() > kNamed) numbers += " and " + std::to_string(over.size() - kNamed) + " more";
     notes.Add(std::string(over.size() == 1 ? "Glyph " : "Glyphs ") + numbers +
               (over.size() == 1 ? " brings" : " bring") + " more than " + std::to_string(GlyfTable::kMaxDrawnPoints) +
@@ -869,9 +869,9 @@ private:
         const size_t offset = out_.Size();
         const uint32_t sumBefore = out_.SumTo(offset);
         const BufferDrain drain = [this](std::vector<uint8_t>&) { return out_.Drain(); };
-        if (const Result<uint32_t> written =
-                (font_.*FontTableSlots::glyf)
-                    ->AppendToTables(image_, locaBytes_, Head().indexToLocFormat, file_ ? drain : BufferDrain());
+        if (const Result<uint32_t> written = (font_.*FontTableSlots::glyf)
+                                                 ->AppendToTables(image_, locaBytes_, Head().indexToLocFormat,
+                                                                  file_ ? drain : BufferDrain(), font_.Post());
             !written)
             return Fail(written.error());
         bool finished = false;
@@ -1007,7 +1007,7 @@ Result<std::vector<std::string>> Font::LoadFromSource(FontSource& source, const 
     }
     ReadTables(*this, reading, TableRead::AfterOthers);
     FitGlyphNames(reading.notes);
-    if (glyf) NoteGlyphsNotDrawn(*glyf, reading.notes);
+    if (glyf) NoteGlyphsNotDrawn(*glyf, post.get(), reading.notes);
     if (cmap) droppedCmapSubtables_ = cmap->DroppedSubtables();
     if (glyf) droppedInstructionGlyphs_ = glyf->DroppedInstructionGlyphs();
     tableCount = static_cast<uint16_t>(LoadedTables().size());

@@ -72,6 +72,9 @@ public:
     Result<void> BuildFontFile(std::vector<uint8_t>& image);
 
     uint16_t GetGlyphCount() const;
+    // How the font's messages name the glyph: "36 (A)", its glyph ID and
+    // PostScript name (GlyphLabel in PostTable.h).
+    std::string GlyphLabel(GlyphNumber glyph) const;
 
     // Drawing (defined with the rasteriser).
     bool DrawGlyph(GlyphNumber glyph, PolygonCanvas& canvas, const Rect& clipRect, int32_t offsetX, int32_t offsetY,
@@ -341,6 +344,10 @@ private:
     // The selection in use (when there is one) follows a glyph's selection.
     void SelectGlyph(GlyphNumber glyph, bool selected);
     GlyphNumber CompositeUsing(GlyphNumber glyph) const;
+    // "Glyph 36 (A)", as a message of the glyph-list commands starts.
+    std::string GlyphText(GlyphNumber glyph) const;
+    // "Glyph 36 (A) is used in composite glyph 130 (Agrave) and cannot be " + verb + ".".
+    std::string UsedInCompositeText(GlyphNumber glyph, GlyphNumber user, const char* verb) const;
     void RecordSimpleGlyphRestore(GlyphNumber glyph, const SimpleGlyphData& simple);
     Result<void> SelectionFreeOfComponents(const std::vector<GlyphNumber>& selection, const char* verb) const;
     Result<void> ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<GlyphNumber>& selection,

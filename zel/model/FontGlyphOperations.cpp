@@ -26,8 +26,6 @@ constexpr size_t kMaxGlyphs = 0xFFFF;
 constexpr uint16_t kMinUnitsPerEm = HeadTable::kMinUnitsPerEm;
 constexpr uint16_t kMaxUnitsPerEm = HeadTable::kMaxUnitsPerEm;
 
-std::string GlyphText(GlyphNumber glyph) { return "Glyph " + std::to_string(glyph.Value()); }
-
 // The selected glyphs that a list of count glyphs has, ascending.
 std::vector<GlyphNumber> SelectionInList(const GlyphSelection& selection, int32_t count) {
     GlyphSelection within = selection;
@@ -136,6 +134,14 @@ Result<PastedBlock> ReadSelectionBlock(std::span<const uint8_t> block, uint16_t 
 // Helpers
 
 bool Font::GlyphListReady() const { return glyf && maxp; }
+
+std::string Font::GlyphLabel(GlyphNumber glyph) const { return zel::GlyphLabel(glyph, post.get()); }
+
+std::string Font::GlyphText(GlyphNumber glyph) const { return "Glyph " + GlyphLabel(glyph); }
+
+std::string Font::UsedInCompositeText(GlyphNumber glyph, GlyphNumber user, const char* verb) const {
+    return GlyphText(glyph) + " is used in composite glyph " + GlyphLabel(user) + " and cannot be " + verb + ".";
+}
 
 bool Font::UndoBusy() const { return undo.Updating() || undo.PlayingBack(); }
 
@@ -349,8 +355,7 @@ Result<void> Font::DeleteGlyph(const GlyphStep& step) {
     const SimpleGlyphData* simple = glyf->GetSimpleGlyph(glyph);
     if (!simple) return Fail(GlyphText(glyph) + " is no longer a simple glyph and cannot be deleted.");
     if (const GlyphNumber user = CompositeUsing(glyph); user != GlyphNumber())
-        return Fail(GlyphText(glyph) + " is used in composite glyph " + std::to_string(user.Value()) +
-                    " and cannot be deleted.");
+        return Fail(UsedInCompositeText(glyph, user, "deleted"));
 
     RecordSimpleGlyphRestore(glyph, *simple);
 
@@ -424,7 +429,7 @@ Result<void> Font::InsertGlyphBlocks(const GlyphBlocksStep& step) {
     for (size_t k = 0; k < positions.size(); ++k)
         if (positions[k] == GlyphNumber() || positions[k].Value() > count + 1 ||
             (k > 0 && positions[k] < positions[k - 1]))
-            return Fail("The glyphs cannot be inserted at glyph " + std::to_string(positions[k].Value()) +
+            return Fail("The glyphs cannot be inserted at glyph " + std::to_string(positions[k].ToId().Value()) +
                         " of this font.");
 
     DeselectAllGlyphs();
@@ -454,15 +459,15 @@ Result<void> Font::DeleteGlyphBlocks(const GlyphBlocksStep& step) {
     for (GlyphNumber at : positions) {
         const size_t first = at.ToId().Value();
         if (at == GlyphNumber() || first + size_t(b) > count)
-            return Fail("The glyphs from glyph " + std::to_string(at.Value()) + " on are no longer in the font.");
+            return Fail("The glyphs from glyph " + std::to_string(at.ToId().Value()) +
+                        " on are no longer in the font.");
         std::fill(removed.begin() + std::ptrdiff_t(first), removed.begin() + std::ptrdiff_t(first) + b, true);
     }
     for (GlyphNumber g : glyf->Glyphs())
         if (const auto* components = std::as_const(*glyf).GetComponents(g))
             for (const GlyphComponent& c : *components)
                 if (c.glyphIndex.Value() < count && removed[c.glyphIndex.Value()])
-                    return Fail(GlyphText(c.glyphIndex.ToNumber()) + " is used in composite glyph " +
-                                std::to_string(g.Value()) + " and cannot be deleted.");
+                    return Fail(UsedInCompositeText(c.glyphIndex.ToNumber(), g, "deleted"));
 
     std::vector<GlyphNumber> restored(positions.size());
     for (size_t k = positions.size(); k-- > 0;) {
@@ -483,8 +488,7 @@ Result<void> Font::SelectionFreeOfComponents(const std::vector<GlyphNumber>& sel
     for (GlyphNumber g : selection)
         if (glyf->GetGlyphKind(g) == kGlyphSimple)
             if (const GlyphNumber user = CompositeUsing(g); user != GlyphNumber())
-                return Fail(GlyphText(g) + " is used in composite glyph " + std::to_string(user.Value()) +
-                            " and cannot be " + verb + ".");
+                return Fail(UsedInCompositeText(g, user, verb));
     return {};
 }
 
@@ -722,8 +726,10 @@ Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length, 
     } else {
         for (const PastedGlyph& g : glyphs) {
             if (g.number.ToId().Value() >= glyf->GetCount())
-                return refuse("the block names glyph " + std::to_string(g.number.Value()) +
-                              ", which this font does not have");
+                return refuse(g.number == GlyphNumber()
+                                  ? std::string("the block gives a glyph no glyph number")
+                                  : "the block names glyph " + std::to_string(g.number.ToId().Value()) +
+                                        ", which this font does not have");
             targets.push_back(g.number);
         }
     }
@@ -739,19 +745,17 @@ Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length, 
             const CompositeGlyphData* composite = from != GlyphNumber() && from.ToId().Value() < glyf->GetCount()
                                                       ? glyf->GetCompositeGlyph(from)
                                                       : nullptr;
-            if (!composite)
-                return refuse("glyph " + std::to_string(from.Value()) + " of this font is no longer a composite glyph");
+            if (!composite) return refuse("glyph " + GlyphLabel(from) + " of this font is no longer a composite glyph");
             composites[i] = *composite;
             given[i] = &composites[i];
         }
         if (const auto itself = GlyphBuiltFromItself(*glyf, targets, given))
-            return refuse("glyph " + std::to_string(itself->Value()) + " would be built from itself");
+            return refuse("glyph " + GlyphLabel(*itself) + " would be built from itself");
     }
     // A glyph that composites are built on keeps an outline, as Clear and
     // Delete keep it.
     if (const auto left = ComponentLeftEmpty(*glyf, targets, glyphs, given))
-        return Fail(GlyphText(left->glyph) + " is used in composite glyph " + std::to_string(left->composite.Value()) +
-                    " and cannot be left empty by a paste.");
+        return Fail(UsedInCompositeText(left->glyph, left->composite, "left empty by a paste"));
 
     auto step = undo.Update("Paste Glyphs");
     undo.AddUndoToPreviousStep([this, selection] { RegisterRestoreSelection(SelectionStep{selection}); });

@@ -20,7 +20,10 @@ namespace zel {
 
 namespace {
 
-std::string GlyphPrefix(size_t id) { return "Glyph " + std::to_string(id + 1) + ": "; }
+// "Glyph 36 (A): ", as a message about the glyph with glyph ID id starts.
+std::string GlyphPrefix(size_t id, const PostTable* names) {
+    return "Glyph " + GlyphLabel(GlyphId(id).ToNumber(), names) + ": ";
+}
 
 int32_t ClampToInt32(double v) {
     if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
@@ -72,7 +75,7 @@ SimpleGlyphData* GlyfTable::Expanded(const GlyphEntry& e) const {
 SimpleGlyphData& GlyfTable::SimpleOrThrow(GlyphNumber glyph) {
     GlyphEntry* e = Entry(glyph);
     SimpleGlyphData* simple = e ? Expanded(*e) : nullptr;
-    if (!simple) throw std::out_of_range("Glyph " + std::to_string(glyph.Value()) + " is not a simple glyph.");
+    if (!simple) throw std::out_of_range("Glyph " + std::to_string(glyph.ToId().Value()) + " is not a simple glyph.");
     e->sourceLength = 0;  // the caller may change it
     e->changed = true;
     return *simple;
@@ -81,7 +84,7 @@ SimpleGlyphData& GlyfTable::SimpleOrThrow(GlyphNumber glyph) {
 const SimpleGlyphData& GlyfTable::SimpleOrThrow(GlyphNumber glyph) const {
     const GlyphEntry* e = Entry(glyph);
     const SimpleGlyphData* simple = e ? Expanded(*e) : nullptr;
-    if (!simple) throw std::out_of_range("Glyph " + std::to_string(glyph.Value()) + " is not a simple glyph.");
+    if (!simple) throw std::out_of_range("Glyph " + std::to_string(glyph.ToId().Value()) + " is not a simple glyph.");
     return *simple;
 }
 
@@ -205,15 +208,16 @@ int64_t FirstMissingComponent(const CompositeGlyphData& c, size_t count) {
 // Loading
 
 Result<void> GlyfTable::LoadFromTables(ByteView glyf, ByteView loca, uint16_t numGlyphs, int16_t indexToLocFormat,
-                                       TableNotes* notes) {
+                                       TableNotes* notes, const PostTable* names) {
     // Only the 'glyf' bytes are kept, in a copy of their own.
     auto copy = std::make_shared<const std::vector<uint8_t>>(glyf.data(), glyf.data() + glyf.size());
     const ByteView kept(copy->data(), copy->size());
-    return LoadFromTables(std::move(copy), kept, loca, numGlyphs, indexToLocFormat, notes);
+    return LoadFromTables(std::move(copy), kept, loca, numGlyphs, indexToLocFormat, notes, names);
 }
 
 Result<void> GlyfTable::LoadFromTables(std::shared_ptr<const void> owner, ByteView glyf, ByteView loca,
-                                       uint16_t numGlyphs, int16_t indexToLocFormat, TableNotes* notes) {
+                                       uint16_t numGlyphs, int16_t indexToLocFormat, TableNotes* notes,
+                                       const PostTable* names) {
     // Why the table as a whole is refused, noted and returned alike.
     auto notLoaded = [notes](const std::string& reason) -> Result<void> {
         std::string text = "The 'glyf' table was not loaded: " + reason;
@@ -240,7 +244,7 @@ Result<void> GlyfTable::LoadFromTables(std::shared_ptr<const void> owner, ByteVi
             const uint64_t end = offset(i + 1);
             if (start == end) continue;
             auto leaveEmpty = [&](const std::string& reason) {
-                AddNote(notes, GlyphPrefix(i) + reason + "; the glyph was left empty.");
+                AddNote(notes, GlyphPrefix(i, names) + reason + "; the glyph was left empty.");
             };
             if (end < start) {
                 leaveEmpty("its 'loca' offsets decrease");
@@ -280,7 +284,7 @@ Result<void> GlyfTable::LoadFromTables(std::shared_ptr<const void> owner, ByteVi
             if (!entries[i].composite) continue;
             const int64_t missing = FirstMissingComponent(*entries[i].composite, entries.size());
             if (missing >= 0) {
-                AddNote(notes, GlyphPrefix(i) + "a component refers to glyph " + std::to_string(missing + 1) +
+                AddNote(notes, GlyphPrefix(i, names) + "a component refers to glyph " + std::to_string(missing) +
                                    ", which does not exist; the glyph was left empty.");
                 entries[i].composite.reset();
             }
@@ -294,7 +298,8 @@ Result<void> GlyfTable::LoadFromTables(std::shared_ptr<const void> owner, ByteVi
         const std::vector<bool> onCycle = FindComponentCycles();
         for (size_t i = 0; i < entries_.size(); ++i) {
             if (!onCycle[i]) continue;
-            AddNote(notes, GlyphPrefix(i) + "its components refer back to the glyph itself; the glyph was left empty.");
+            AddNote(notes,
+                    GlyphPrefix(i, names) + "its components refer back to the glyph itself; the glyph was left empty.");
             entries_[i].composite.reset();
         }
         ComponentsChanged();
@@ -328,7 +333,8 @@ Result<uint32_t> GlyfTable::SaveToTables(std::vector<uint8_t>& glyfBuffer, std::
 }
 
 Result<uint32_t> GlyfTable::AppendToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uint8_t>& locaBuffer,
-                                           int16_t& indexToLocFormat, const BufferDrain& drain) {
+                                           int16_t& indexToLocFormat, const BufferDrain& drain,
+                                           const PostTable* names) {
     // The table starts at base in the buffer; drain may take bytes from the
     // front, which moves the start down (below 0 once it takes table bytes).
     int64_t base = int64_t(glyfBuffer.size());
@@ -346,12 +352,12 @@ Result<uint32_t> GlyfTable::AppendToTables(std::vector<uint8_t>& glyfBuffer, std
             if (!entries_[i].composite) continue;
             const int64_t missing = FirstMissingComponent(*entries_[i].composite, n);
             if (missing >= 0)
-                return fail(GlyphPrefix(i) + "a component refers to glyph " + std::to_string(missing + 1) +
+                return fail(GlyphPrefix(i, names) + "a component refers to glyph " + std::to_string(missing) +
                             ", which does not exist.");
         }
         const std::vector<bool> onCycle = FindComponentCycles();
         for (size_t i = 0; i < n; ++i)
-            if (onCycle[i]) return fail(GlyphPrefix(i) + "its components refer back to the glyph itself.");
+            if (onCycle[i]) return fail(GlyphPrefix(i, names) + "its components refer back to the glyph itself.");
 
         // Room for the largest description each glyph can take, so the
         // table is built without moving it.
@@ -384,7 +390,7 @@ Result<uint32_t> GlyfTable::AppendToTables(std::vector<uint8_t>& glyfBuffer, std
             } else {
                 continue;  // empty, or a composite with nothing to draw: saved as an empty glyph
             }
-            if (!length.ok()) return fail(GlyphPrefix(i) + length.error() + ".");
+            if (!length.ok()) return fail(GlyphPrefix(i, names) + length.error() + ".");
             if (tableSize() % 2 != 0) glyf.push_back(0);
         }
         size_t written = tableSize();

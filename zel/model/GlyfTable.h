@@ -24,6 +24,7 @@
 
 #include "CompositeGlyphData.h"
 #include "GlyphTypes.h"
+#include "PostTable.h"
 #include "SimpleGlyphData.h"
 #include "TableNotes.h"
 #include "common/bytes/ByteIO.h"
@@ -67,13 +68,16 @@ public:
     // Reads both tables. Damaged glyphs become empty with a note each; the
     // load as a whole fails (with the reason, also noted; list unchanged)
     // only for a glyph count of 0, an indexToLocFormat other than 0 or 1, or
-    // a 'loca' too short for numGlyphs + 1 offsets.
+    // a 'loca' too short for numGlyphs + 1 offsets. The notes name glyphs
+    // with names, when given (GlyphLabel).
     Result<void> LoadFromTables(common::ByteView glyf, common::ByteView loca, uint16_t numGlyphs,
-                                int16_t indexToLocFormat, TableNotes* notes = nullptr);
+                                int16_t indexToLocFormat, TableNotes* notes = nullptr,
+                                const PostTable* names = nullptr);
     // The same without copying the 'glyf' bytes: the list keeps owner,
     // which keeps them alive and unchanged.
     Result<void> LoadFromTables(std::shared_ptr<const void> owner, common::ByteView glyf, common::ByteView loca,
-                                uint16_t numGlyphs, int16_t indexToLocFormat, TableNotes* notes = nullptr);
+                                uint16_t numGlyphs, int16_t indexToLocFormat, TableNotes* notes = nullptr,
+                                const PostTable* names = nullptr);
     // Writes both tables ('loca' always long, indexToLocFormat set to 1) and
     // returns the 'glyf' length. On failure leaves both buffers empty and
     // indexToLocFormat as it was, and says why in one sentence.
@@ -83,9 +87,11 @@ public:
     // failure glyfBuffer is cut back to what it held. With drain, the
     // buffer is offered to it after each glyph, and it may take bytes from
     // the front (to write them out); the offsets stay those of the whole
-    // table, and after a failure the caller drops what drain took.
+    // table, and after a failure the caller drops what drain took. The
+    // failure names its glyph with names, when given (GlyphLabel).
     Result<uint32_t> AppendToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uint8_t>& locaBuffer,
-                                    int16_t& indexToLocFormat, const BufferDrain& drain = {});
+                                    int16_t& indexToLocFormat, const BufferDrain& drain = {},
+                                    const PostTable* names = nullptr);
     // At least the bytes SaveToTables writes for 'glyf'.
     size_t SaveSizeBound() const;
     // How many glyphs of the last load carried instructions, which are not

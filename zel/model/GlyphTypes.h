@@ -15,8 +15,9 @@ namespace zel {
 
 class GlyphId;
 
-// A glyph by its place in the glyph list as the program counts and shows it:
+// A glyph by its place in the glyph list as the program addresses it inside:
 // glyph number n is the list's entry n, counted from 1, and glyph ID n - 1.
+// What the user reads or types is the glyph ID (GlyphLabel in PostTable.h).
 // 0 names no glyph. Made from an integer only explicitly (values past 65535
 // wrap, as the 16-bit fields they come from would); no arithmetic: work on
 // Value() and make a new one.

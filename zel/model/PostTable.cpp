@@ -108,6 +108,13 @@ bool PostTable::GetGlyphName(GlyphNumber glyph, PostGlyphName& name) const {
     return true;
 }
 
+std::string GlyphLabel(GlyphNumber glyph, const PostTable* names) {
+    std::string label = std::to_string(glyph.ToId().Value());
+    PostGlyphName name;
+    if (names && names->GetGlyphName(glyph, name) && !name.name.empty()) label += " (" + name.name + ")";
+    return label;
+}
+
 bool PostTable::SetGlyphName(GlyphNumber glyph, const PostGlyphName& name) {
     if (version != Version2 || glyph.Value() == 0 || glyph.Value() > entries.size()) return false;
     if (IsOwnIndex(name.index) && name.name.size() > MaxNameLength) return false;

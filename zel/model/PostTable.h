@@ -76,4 +76,11 @@ private:
     std::vector<std::string> messages_;
 };
 
+// How a message names a glyph: its glyph ID, counted from 0 as the font
+// file and the font tools count, and the PostScript name the font window's
+// grid shows, "36 (A)"; the ID alone when names is null or gives the glyph
+// no name. Every message that names a glyph, in the model, the windows and
+// the tools, names it so ("Glyph " + GlyphLabel(...)).
+std::string GlyphLabel(GlyphNumber glyph, const PostTable* names);
+
 }  // namespace zel

@@ -134,11 +134,11 @@ def deleted(ids):
 
 
 def inserted(positions, count):
-    """positions: 1-based glyph numbers before the insert, ascending."""
+    """positions: glyph IDs before the insert, ascending."""
     def origins(n):
         result = [("keep", i) for i in range(n)]
         for k, p in enumerate(positions):
-            at = p - 1 + k * count
+            at = p + k * count
             result[at:at] = [NEW] * count
         return result
     return origins
@@ -159,54 +159,63 @@ def repeated(positions, count, times):
         for _ in range(times):
             moved = [("keep", i) for i in range(len(result))]
             for k, p in enumerate(positions):
-                at = p - 1 + k * count
+                at = p + k * count
                 moved[at:at] = [NEW] * count
             result = [NEW if m == NEW else result[m[1]] for m in moved]
         return result
     return origins
 
 
-# Glyph numbers are 1-based, IDs 0-based; the glyphs chosen for delete and
-# clear are simple glyphs that no composite uses.
+# select: takes glyph IDs counted from 0, as fontTools numbers them; the
+# glyphs chosen for delete and clear are simple glyphs that no composite uses.
 SCENARIOS = [
-    (["select:6,7,8", "delete"], deleted({5, 6, 7})),
-    (["select:6,324,3002", "delete"], deleted({5, 323, 3001})),
-    (["select:6,127,2", "clear"], cleared({5, 1})),  # a composite is not cleared
-    (["insert:top:3"], inserted([1], 3)),
+    (["select:5,6,7", "delete"], deleted({5, 6, 7})),
+    (["select:5,323,3001", "delete"], deleted({5, 323, 3001})),
+    (["select:5,126,1", "clear"], cleared({5, 1})),  # a composite is not cleared
+    (["insert:top:3"], inserted([0], 3)),
     (["insert:end:2"], None),
-    (["select:2,40,700,6000", "insert:before:4"], inserted([2, 40, 700, 6000], 4)),
-    (["select:1,38,6253", "insert:after:1"], inserted([2, 39, 6254], 1)),
-    (["select:100", "insert:after:2", "repeat", "repeat"], repeated([101], 2, 2)),
-    (["select:38,39", "copy", "select:200,1000", "paste"], pasted({199: 37, 999: 38})),
+    (["select:1,39,699,5999", "insert:before:4"], inserted([1, 39, 699, 5999], 4)),
+    (["select:0,37,6252", "insert:after:1"], inserted([1, 38, 6253], 1)),
+    (["select:99", "insert:after:2", "repeat", "repeat"], repeated([100], 2, 2)),
+    (["select:37,38", "copy", "select:199,999", "paste"], pasted({199: 37, 999: 38})),
     # A composite pasted within its font keeps its components: "Aacute" over "B".
-    (["select:132", "copy", "select:38", "paste"], pasted({37: 131})),
+    (["select:131", "copy", "select:37", "paste"], pasted({37: 131})),
 ]
 
 # Operations that are refused or cannot be done: each exits non-zero, says
-# why on stderr and writes no output file. Glyph 37 ("A") is a component of
-# glyph 131 ("Agrave") and glyph 132 ("Aacute").
+# why on stderr and writes no output file. Glyph 36 ("A") is a component of
+# glyph 130 ("Agrave") and glyph 131 ("Aacute"); messages name glyphs by
+# glyph ID and name, as fontTools does.
 REFUSED = [
-    (["select:37", "delete"], "Glyph 37 is used in composite glyph 131 and cannot be deleted."),
-    (["select:37", "clear"], "Glyph 37 is used in composite glyph 131 and cannot be cleared."),
+    (["select:36", "delete"], "Glyph 36 (A) is used in composite glyph 130 (Agrave) and cannot be deleted."),
+    (["select:36", "clear"], "Glyph 36 (A) is used in composite glyph 130 (Agrave) and cannot be cleared."),
     (["insert:top:70000"], "The number of glyphs to insert must lie between 1 and 65535."),
     (["insert:top:0"], "The number of glyphs to insert must lie between 1 and 65535."),
     (["insert:before:2"], "no glyph is selected"),
     (["delete"], "no glyph is selected"),
     (["copy"], "no glyph is selected"),
     (["paste"], "nothing was copied"),
-    (["select:132", "copy", "select:37", "paste"], "glyph 37 would be built from itself"),
+    (["select:131", "copy", "select:36", "paste"], "glyph 36 (A) would be built from itself"),
     # A paste that would leave a component without an outline: an empty
     # glyph ("space"), or a composite that arrives without its components
-    # (the glyph numbers moved since the copy; "A" is glyph 38 after it).
-    (["select:4", "copy", "select:37", "paste"],
-     "Glyph 37 is used in composite glyph 131 and cannot be left empty by a paste."),
-    (["select:132", "copy", "insert:top:1", "select:38", "paste"],
-     "Glyph 38 is used in composite glyph 132 and cannot be left empty by a paste."),
+    # (the glyph IDs moved since the copy; "A" is glyph 37 after it).
+    (["select:3", "copy", "select:36", "paste"],
+     "Glyph 36 (A) is used in composite glyph 130 (Agrave) and cannot be left empty by a paste."),
+    (["select:131", "copy", "insert:top:1", "select:37", "paste"],
+     "Glyph 37 (A) is used in composite glyph 131 (Agrave) and cannot be left empty by a paste."),
     (["undo"], "there is nothing to undo"),
-    (["select:2", "clear", "redo"], "there is nothing to redo"),
-    (["select:70000"], "cannot read the operation"),
-    (["select:9999"], "the font has no glyph 9999"),
+    (["select:1", "clear", "redo"], "there is nothing to redo"),
+    (["select:x"], "cannot read the operation"),
+    # A number that names no glyph says so (the font has IDs 0 to 6252).
+    (["select:70000"], "the font has no glyph 70000 (it has 6253, glyph IDs 0 to 6252)"),
+    (["select:9999"], "the font has no glyph 9999 (it has 6253, glyph IDs 0 to 6252)"),
+    (["select:6253"], "the font has no glyph 6253"),
+    (["select:-1"], "the font has no glyph -1"),
 ]
+
+# Such numbers are no usage error: the status is 1; an operation that
+# cannot be read is one (status 2).
+STATUS = {"select:x": 2}
 
 
 def check_refusals(tmp):
@@ -216,8 +225,8 @@ def check_refusals(tmp):
         if os.path.exists(out):
             os.remove(out)
         r = subprocess.run([ZELFONT, "edit", FONT, out] + ops, capture_output=True, text=True)
-        if r.returncode == 0:
-            fail(f"{label}: exit status 0 for a refused operation")
+        if r.returncode != STATUS.get(label, 1):
+            fail(f"{label}: exit status {r.returncode} for a refused operation")
         if why not in r.stderr:
             fail(f"{label}: stderr does not say {why!r}: {r.stderr[-300:]!r}")
         if os.path.exists(out):
@@ -225,16 +234,25 @@ def check_refusals(tmp):
         print(f"ok: refused: {label}")
     # A save that fails is a failure of the command.
     missing = os.path.join(tmp, "no-such-folder", "out.ttf")
-    for command in (["roundtrip", FONT, missing], ["edit", FONT, missing, "select:6", "clear"]):
+    for command in (["roundtrip", FONT, missing], ["edit", FONT, missing, "select:5", "clear"]):
         r = subprocess.run([ZELFONT] + command, capture_output=True, text=True)
         if r.returncode == 0 or "Could not save file" not in r.stderr:
             fail(f"zelfont {command[0]} into a missing folder: status {r.returncode}, {r.stderr[-200:]!r}")
         print(f"ok: failed save: {command[0]}")
+    # OUT naming a folder, with or without a trailing slash, is said to be
+    # a folder; the folder stays as it was.
+    folder = os.path.join(tmp, "folder")
+    os.mkdir(folder)
+    for name in (folder, folder + "/"):
+        r = subprocess.run([ZELFONT, "roundtrip", FONT, name], capture_output=True, text=True)
+        if r.returncode != 1 or not r.stderr.rstrip().endswith("Is a directory") or os.listdir(folder):
+            fail(f"zelfont roundtrip into {name}: status {r.returncode}, {r.stderr[-200:]!r}")
+        print(f"ok: failed save into a folder: {name}")
     # A paste after the glyph numbers moved is one from another font: the
     # composite arrives without components, and stderr says so. (No
-    # composite uses glyph 6.)
+    # composite uses glyph 5.)
     moved = os.path.join(tmp, "moved.ttf")
-    r = subprocess.run([ZELFONT, "edit", FONT, moved, "select:132", "copy", "insert:end:1", "select:6", "paste"],
+    r = subprocess.run([ZELFONT, "edit", FONT, moved, "select:131", "copy", "insert:end:1", "select:5", "paste"],
                        capture_output=True, text=True)
     if r.returncode != 0 or "arrived without its components" not in r.stderr:
         fail(f"paste after an insert: status {r.returncode}, {r.stderr[-300:]!r}")
@@ -252,9 +270,9 @@ def main():
         for ops, origins in SCENARIOS:
             label = " ".join(ops)
             if origins is None:  # after the last glyph
-                origins = inserted([n + 1], 2)
+                origins = inserted([n], 2)
             for g in {int(x) for op in ops if op.startswith("select:") for x in op[7:].split(",")}:
-                if g > n:
+                if g >= n:
                     fail(f"{label}: the font has only {n} glyphs")
             out = os.path.join(tmp, "op.ttf")
             captions = run_edit(out, ops)

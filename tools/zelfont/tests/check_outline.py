@@ -266,13 +266,13 @@ UNREADABLE = [["move:1"], ["rotate:1:2"], ["select-points:0"], ["flip"]]
 def main():
     with tempfile.TemporaryDirectory() as tmp:
         plain_path = os.path.join(tmp, "plain.ttf")
-        run(plain_path, 1, [])
+        run(plain_path, 0, [])  # GLYPH is the glyph ID: .notdef
         plain = TTFont(plain_path)
         plain_tables = tables(plain_path)
         order = plain.getGlyphOrder()
         for name, ops, which, expect, *after_undo in SCENARIOS:
             label = f"{name}: {' '.join(ops)}"
-            glyph = plain.getGlyphID(name) + 1
+            glyph = plain.getGlyphID(name)
             out = os.path.join(tmp, "op.ttf")
             captions = run(out, glyph, ops).stdout
             if not captions.startswith("Undo "):
@@ -317,20 +317,30 @@ def main():
 
         for name, ops, message in REFUSED:
             out = os.path.join(tmp, "refused.ttf")
-            r = run(out, plain.getGlyphID(name) + 1, ops, status=1)
+            r = run(out, plain.getGlyphID(name), ops, status=1)
             if message not in r.stderr:
                 fail(f"{' '.join(ops)}: message {r.stderr!r}, expected {message!r}")
             if os.path.exists(out):
                 fail(f"{' '.join(ops)}: wrote {out}")
             print(f"ok: refused {' '.join(ops)}")
         for ops in UNREADABLE:
-            r = run(os.path.join(tmp, "bad.ttf"), plain.getGlyphID("O") + 1, ops, status=2)
+            r = run(os.path.join(tmp, "bad.ttf"), plain.getGlyphID("O"), ops, status=2)
             if "cannot read the operation" not in r.stderr:
                 fail(f"{' '.join(ops)}: message {r.stderr!r}")
+        # GLYPH is the glyph ID as fontTools counts it; a composite is named
+        # by ID and name, and an ID the font lacks is said to be no glyph.
         composite = next(n for n in order if plain["glyf"][n].isComposite())
-        r = run(os.path.join(tmp, "bad.ttf"), plain.getGlyphID(composite) + 1, [], status=1)
-        if "is not a simple glyph" not in r.stderr:
+        r = run(os.path.join(tmp, "bad.ttf"), plain.getGlyphID(composite), [], status=1)
+        if f"glyph {plain.getGlyphID(composite)} ({composite}) of {FONT} is not a simple glyph" not in r.stderr:
             fail(f"composite glyph: message {r.stderr!r}")
+        n = len(order)
+        for glyph in (n, 99999, -1):
+            r = run(os.path.join(tmp, "bad.ttf"), glyph, ["select-contours:1", "move:1:1"], status=1)
+            if f"the font has no glyph {glyph} (it has {n}, glyph IDs 0 to {n - 1})" not in r.stderr:
+                fail(f"glyph {glyph}: message {r.stderr!r}")
+        r = run(os.path.join(tmp, "bad.ttf"), "O", [], status=2)
+        if "'O' is not a glyph ID" not in r.stderr:
+            fail(f"glyph O: message {r.stderr!r}")
         print("ok: refusals and unreadable operations")
 
 

@@ -31,10 +31,15 @@ def read_rgb_png(path):
     return width, height, [[tuple(row[i:i + 3]) for i in range(0, len(row), channels)] for row in rows]
 
 
-def draw(zelview, font, glyph, out, *options):
+def draw(zelview, font, glyph, out, *options, said=None):
     run = subprocess.run([zelview, "editor", font, glyph, out] + list(options), capture_output=True, text=True)
     if run.returncode != 0:
         fail(f"zelview editor {glyph} {' '.join(options)} failed: {run.stderr.strip()}")
+    # zelview saves no font: nothing about what a save would keep.
+    if "not kept when the font is saved" in run.stderr:
+        fail(f"zelview editor talks of saving: {run.stderr.strip()[:200]!r}")
+    if said is not None and not run.stdout.startswith(said):
+        fail(f"zelview editor {glyph} said {run.stdout.strip()!r}, expected it to start {said!r}")
     return read_rgb_png(out)
 
 
@@ -77,6 +82,41 @@ def main():
         for x, y in ((RULER + 2, RULER + 2), (w - 2, h - 2), (RULER + 150, RULER + 2)):
             if rows[y][x] != SILVER:
                 fail(f"pixel {x},{y} at Zoom 1 is {rows[y][x]}, expected silver")
+
+        # GLYPH is the glyph ID as fontTools counts it; the output names the
+        # glyph by ID and name, as U+006C does.
+        from fontTools.ttLib import TTFont
+        order = TTFont(font).getGlyphOrder()
+        l_id = order.index("l")
+        draw(zelview, font, str(l_id), out, "--size", "300x200", said=f"glyph {l_id} (l) at zoom ")
+        draw(zelview, font, "U+006C", out, "--size", "300x200", said=f"glyph {l_id} (l) at zoom ")
+        # An ID the font lacks is named: status 1, no picture.
+        for glyph in (str(len(order)), "-1"):
+            if os.path.exists(out):
+                os.remove(out)
+            run = subprocess.run([zelview, "editor", font, glyph, out], capture_output=True, text=True)
+            want = f"the font has no glyph {glyph} (it has {len(order)}, glyph IDs 0 to {len(order) - 1})"
+            if run.returncode != 1 or want not in run.stderr or os.path.exists(out):
+                fail(f"zelview editor {glyph}: status {run.returncode}, said {run.stderr.strip()!r}")
+
+        # A damaged copy: what the load repaired is told, glyph named by ID
+        # and name, and still nothing about saving. Glyph 5's outline is
+        # made to lie past the end of 'glyf'.
+        from fontTools.ttLib import TTFont as Reader
+        reader = Reader(font).reader
+        loca = reader.tables["loca"]
+        long_offsets = Reader(font)["head"].indexToLocFormat == 1
+        data = bytearray(open(font, "rb").read())
+        entry = loca.offset + (4 if long_offsets else 2) * 6
+        data[entry:entry + (4 if long_offsets else 2)] = b"\xff" * (4 if long_offsets else 2)
+        damaged = os.path.join(tmp, "damaged.ttf")
+        with open(damaged, "wb") as f:
+            f.write(data)
+        run = subprocess.run([zelview, "editor", damaged, str(l_id), out], capture_output=True, text=True)
+        told = f"Glyph 5 ({order[5]}): its "
+        if run.returncode != 0 or "were damaged and have been repaired" not in run.stderr or told not in run.stderr \
+                or "not kept when the font is saved" in run.stderr:
+            fail(f"zelview editor on a damaged font said {run.stderr.strip()[:400]!r}")
 
         # Point mode on a surface taller than 1000 rows: the metric lines run
         # from the top row to the bottom one.

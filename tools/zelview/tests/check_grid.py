@@ -42,6 +42,8 @@ def main():
         run = subprocess.run([zelview, "grid", font_path, out], capture_output=True, text=True)
         if run.returncode != 0:
             fail(f"zelview grid failed: {run.stderr.strip()}")
+        if "not kept when the font is saved" in run.stderr:
+            fail(f"zelview grid talks of saving: {run.stderr.strip()[:200]!r}")
         columns = min(count, COLUMNS)
         rows_n = (count + columns - 1) // columns
         expected = f"{count} glyphs in {columns} columns and {rows_n} rows written to {out}"

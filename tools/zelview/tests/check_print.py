@@ -5,9 +5,12 @@ cells per page give for the font's glyph count, the title names what was
 printed, page 1 starts with the header line and the glyphs' names in the
 font's order, a run with --selected prints exactly those glyphs, and the
 first glyph's ink lies where a glyph of that size belongs in its cell (a
-glyph drawn for the wrong resolution fills its whole cell instead). Sizes
-outside 18..2048, a size at which no cell fits a page and bad glyph numbers
-are refused without leaving a file."""
+glyph drawn for the wrong resolution fills its whole cell instead).
+--selected takes glyph IDs counted from 0, as fontTools counts them. The
+usage names the sizes that fit a page: the largest prints, sizes outside
+them and glyph IDs the font lacks are refused (naming the ID) without
+leaving a file. Nothing is said about what a save would keep: zelview
+saves no font."""
 import os
 import re
 import subprocess
@@ -47,12 +50,31 @@ def page_words(path, page):
     return lines[0].strip(), " ".join(lines[1:]).split()
 
 
-def print_pdf(zelview, font_path, out, extra=()):
-    said = run([zelview, "print", font_path, out, str(SIZE), *extra]).strip()
-    m = re.fullmatch(r"(\d+) glyphs on (\d+) pages \((\d+) across, (\d+) down\) written to (.*)", said)
+def print_pdf(zelview, font_path, out, extra=(), size=SIZE):
+    r = subprocess.run([zelview, "print", font_path, out, str(size), *extra], capture_output=True, text=True)
+    if r.returncode != 0:
+        fail(f"zelview print {size} {' '.join(extra)} failed ({r.returncode}): {r.stderr.strip()}")
+    if "not kept when the font is saved" in r.stderr:
+        fail(f"zelview print talks of saving: {r.stderr.strip()[:200]!r}")
+    said = r.stdout.strip()
+    m = re.fullmatch(r"(\d+) glyphs? on (\d+) pages? \((\d+) across, (\d+) down\) written to (.*)", said)
     if not m or m.group(5) != out:
         fail(f"zelview said {said!r}")
-    return [int(m.group(i)) for i in range(1, 5)]
+    counts = [int(m.group(i)) for i in range(1, 5)]
+    # One glyph, one page: no plural.
+    for n, one, many in ((counts[0], "glyph", "glyphs"), (counts[1], "page", "pages")):
+        if f"{n} {one if n == 1 else many} " not in said + " ":
+            fail(f"zelview said {said!r}")
+    return counts
+
+
+def largest_size(zelview):
+    """The largest size the usage says fits a page."""
+    r = subprocess.run([zelview, "print"], capture_output=True, text=True)
+    m = re.search(r"SIZE in points, 18 to (\d+) ", r.stderr)
+    if r.returncode != 2 or not m:
+        fail(f"the usage names no sizes that fit: {r.stderr!r}")
+    return int(m.group(1))
 
 
 def round_half_even(v):
@@ -92,8 +114,8 @@ def main():
         if not header.endswith(f"page {pages}/{pages}"):
             fail(f"last page header {header!r}")
 
-        # Only some glyphs, the first of them a glyph with contours.
-        chosen = [37, 38, 39, 200]
+        # Only some glyphs, by glyph ID, the first of them a glyph with contours.
+        chosen = [36, 37, 38, 199]
         out = os.path.join(tmp, "selected.pdf")
         glyphs, pages, across, down = print_pdf(zelview, font_path, out, ["--selected", ",".join(map(str, chosen))])
         info = pdf_info(out)
@@ -101,7 +123,7 @@ def main():
             fail(f"selected run: {glyphs} glyphs, {pages} pages, PDF {info.get('Pages')} pages, "
                  f"title {info.get('Title')!r}")
         _, names = page_words(out, 1)
-        if names != [order[g - 1] for g in chosen]:
+        if names != [order[g] for g in chosen]:
             fail(f"selected run printed {names}")
 
         # The first glyph's ink against its bounding box from fontTools, at
@@ -112,7 +134,7 @@ def main():
         name_height = abs(round_half_even((min(round_half_even(SIZE * 0.2) + 1, 16)) * DPI / 72 * 1.2))
         header_height = 2 * abs(round_half_even(12 * DPI / 72 * 1.2))
         zoom = c * 96 / (upem * 72)
-        glyph = font["glyf"][order[chosen[0] - 1]]
+        glyph = font["glyf"][order[chosen[0]]]
         origin_x = 1 + round_half_even(0.1 * c)
         baseline = header_height + name_height + round_half_even(0.5 * c) + pitch // 2
         want = (origin_x + glyph.xMin * zoom, baseline - glyph.yMax * zoom,
@@ -143,15 +165,29 @@ def main():
         got = (min(x for x, _ in ink), min(y for _, y in ink), max(x for x, _ in ink) + 1, max(y for _, y in ink) + 1)
         if any(abs(g - w) > 3 for g, w in zip(got, want)):
             fail(f"the first glyph's ink covers {got}, a glyph of size {SIZE} covers {tuple(round(v) for v in want)}")
-        # Refused: sizes the dialog does not accept, bad glyph numbers; no file is left.
-        for args, status in ((["0"], 2), (["-5"], 2), (["nan"], 2), (["3000"], 2), (["abc"], 2),
-                             (["24", "--selected", "0"], 2), (["24", "--selected", "1,x"], 2),
-                             (["24", "--selected", str(len(order) + 1)], 1), (["2048"], 1)):
+        # The largest size the usage names prints one glyph a page; glyph
+        # ID 0 is the first glyph.
+        largest = largest_size(zelview)
+        out = os.path.join(tmp, "largest.pdf")
+        if print_pdf(zelview, font_path, out, ["--selected", "0"], size=largest)[:2] != [1, 1]:
+            fail(f"size {largest} does not print glyph 0 on one page")
+        # Refused: sizes that do not fit, text that is no glyph ID (usage,
+        # status 2), glyph IDs the font lacks (status 1, the ID named); no
+        # file is left.
+        n = len(order)
+        for args, status, said in ((["0"], 2, ""), (["-5"], 2, ""), (["nan"], 2, ""), (["3000"], 2, ""),
+                                   (["abc"], 2, ""), (["2048"], 2, f"from 18 to {largest}"),
+                                   ([str(largest + 1)], 2, f"from 18 to {largest}"),
+                                   (["24", "--selected", "1,x"], 2, ""),
+                                   (["24", "--selected", str(n)], 1,
+                                    f"--selected {n}: the font has no glyph {n} (it has {n}, glyph IDs 0 to {n - 1})"),
+                                   (["24", "--selected", "0,99999"], 1, "the font has no glyph 99999"),
+                                   (["24", "--selected", "-1"], 1, "the font has no glyph -1")):
             out = os.path.join(tmp, "refused.pdf")
             r = subprocess.run([zelview, "print", font_path, out, *args], capture_output=True, text=True)
-            if r.returncode != status or os.path.exists(out):
+            if r.returncode != status or os.path.exists(out) or said not in r.stderr:
                 fail(f"zelview print {' '.join(args)}: status {r.returncode} (expected {status}), "
-                     f"file left: {os.path.exists(out)}")
+                     f"file left: {os.path.exists(out)}, said {r.stderr.strip()[:300]!r}")
     print("PASS")
 
 

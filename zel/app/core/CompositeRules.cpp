@@ -1,6 +1,7 @@
 #include "CompositeRules.h"
 
 #include "zel/model/GlyfTable.h"
+#include "zel/model/PostTable.h"
 #include "zel/model/TrueTypeValues.h"
 
 #include <algorithm>
@@ -81,16 +82,17 @@ std::optional<GlyphNumber> ComponentGlyphNumber(const GlyphComponent& c, int32_t
     return c.glyphIndex.ToNumber();
 }
 
-std::optional<std::string> RefuseComponent(const GlyfTable& glyphs, GlyphNumber edited, GlyphId chosen) {
+std::optional<std::string> RefuseComponent(const GlyfTable& glyphs, GlyphNumber edited, GlyphId chosen,
+                                           const PostTable* names) {
     if (edited == GlyphNumber()) return std::string("You can't use the source glyph");
     const GlyphId self = edited.ToId();
     if (chosen == self) return std::string("You can't use the source glyph");
     const std::vector<GlyphId> path = glyphs.ComponentPath(chosen, self);
     if (path.empty()) return std::nullopt;
     std::string chain;
-    for (const GlyphId id : path) chain += (chain.empty() ? "" : " -> ") + std::to_string(id.ToNumber().Value());
-    return "Glyph " + std::to_string(chosen.ToNumber().Value()) + " can't be added: it is built from this glyph (" +
-           chain + "), so the glyph would contain itself.";
+    for (const GlyphId id : path) chain += (chain.empty() ? "" : " -> ") + GlyphLabel(id.ToNumber(), names);
+    return "Glyph " + GlyphLabel(chosen.ToNumber(), names) + " can't be added: it is built from this glyph (" + chain +
+           "), so the glyph would contain itself.";
 }
 
 }  // namespace zel

@@ -14,6 +14,7 @@
 namespace zel {
 
 class GlyfTable;
+class PostTable;
 
 enum class ComponentRotation { None, Quarter90, Quarter270 };
 
@@ -55,7 +56,8 @@ std::optional<GlyphNumber> ComponentGlyphNumber(const GlyphComponent& c, int32_t
 
 // Why glyph chosen may not become a component of glyph edited, or nothing
 // when it may: the glyph itself, or a glyph whose components lead back to
-// it.
-std::optional<std::string> RefuseComponent(const GlyfTable& glyphs, GlyphNumber edited, GlyphId chosen);
+// it (named as messages name glyphs, with names when given).
+std::optional<std::string> RefuseComponent(const GlyfTable& glyphs, GlyphNumber edited, GlyphId chosen,
+                                           const PostTable* names = nullptr);
 
 }  // namespace zel

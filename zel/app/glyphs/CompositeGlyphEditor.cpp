@@ -268,7 +268,7 @@ void CompositeGlyphEditor::OnAddComponent() {
         chosen = runPicker(picker);
     }
     if (!chosen || !font_.Glyf()) return;
-    if (const auto refusal = RefuseComponent(*font_.Glyf(), glyph_, *chosen)) {
+    if (const auto refusal = RefuseComponent(*font_.Glyf(), glyph_, *chosen, font_.Post())) {
         prompts_.Information(this, QString::fromStdString(*refusal));
         return;
     }

@@ -129,7 +129,7 @@ TEST_F(CompositeEditorTest, AnEmptyGlyphBecomesACompositeOfAPickedGlyph) {
                 EXPECT_EQ(picker.Shown(), GlyphId(0)) << "the picker starts at glyph 0";
                 picker.findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(a.ToId().Value());
                 EXPECT_EQ(picker.findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(),
-                          QStringLiteral(" Glyph: %1 ").arg(a.Value()));
+                          QStringLiteral(" Glyph: %1 ").arg(a.ToId().Value()));
                 return picker.Shown();
             };
             e.findChild<QPushButton*>(QStringLiteral("addButton"))->click();

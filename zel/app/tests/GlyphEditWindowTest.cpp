@@ -105,9 +105,9 @@ TEST_F(GlyphEditWindowTest, DoubleClickOpensTheGlyphFittedAndCentred) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->Glyph(), g);
     EXPECT_EQ(e->OpenedFrom(), fontWindow);
-    // The caption numbers the glyph as the font window does: "I" is glyph
-    // ID 44 of DejaVuSans, glyph 45.
-    EXPECT_EQ(e->windowTitle(), fontWindow->FileName() + QStringLiteral(" Glyph 45 I"));
+    // The caption numbers the glyph by its glyph ID, as the font tools do:
+    // "I" is glyph 44 of DejaVuSans.
+    EXPECT_EQ(e->windowTitle(), fontWindow->FileName() + QStringLiteral(" Glyph 44 I"));
     EXPECT_EQ(fontWindow->EditorCount(), 1);
 
     // Centred again at the window's size: the bar of the I fills the middle
@@ -171,8 +171,8 @@ TEST_F(GlyphEditWindowTest, WindowMenuTellsEditorsOfUnnamedGlyphsApart) {
     QStringList listed;
     for (QAction* a : windowMenu->actions())
         if (a->isCheckable()) listed << a->text();
-    const QStringList expected = {QStringLiteral("&1 ") + file, QStringLiteral("&2 ") + file + " Glyph 5",
-                                  QStringLiteral("&3 ") + file + " Glyph 6"};
+    const QStringList expected = {QStringLiteral("&1 ") + file, QStringLiteral("&2 ") + file + " Glyph 4",
+                                  QStringLiteral("&3 ") + file + " Glyph 5"};
     EXPECT_EQ(listed.join(QLatin1Char('|')).toStdString(), expected.join(QLatin1Char('|')).toStdString());
 }
 
@@ -1207,7 +1207,7 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     prompts.answers = {Answer::Yes};  // to the parts a save drops
     m->OnFileSaveAs();
     EXPECT_EQ(fontWindow->FileName(), renamed);
-    const QString bCaption = QStringLiteral(" Glyph %1 B").arg(b.Value());
+    const QString bCaption = QStringLiteral(" Glyph %1 B").arg(b.ToId().Value());
     EXPECT_EQ(e->windowTitle(), renamed + bCaption);
     EXPECT_EQ(e->parentWidget()->windowTitle(), renamed + bCaption);
 
@@ -1223,7 +1223,7 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     Settle();
     const GlyphNumber bMoved(b.Value() + 1);
     ASSERT_EQ(e->Glyph(), bMoved);
-    EXPECT_EQ(e->parentWidget()->windowTitle(), renamed + QStringLiteral(" Glyph %1 B").arg(bMoved.Value()));
+    EXPECT_EQ(e->parentWidget()->windowTitle(), renamed + QStringLiteral(" Glyph %1 B").arg(bMoved.ToId().Value()));
     const int columns = GridColumns(fontWindow->GridPicture()->width());
     fontWindow->GlyphScrollBar()->setValue(bMoved.ToId().Value() / columns);
     Settle();

@@ -736,8 +736,8 @@ TEST_F(GlyphGridWindowTest, PastedCompositesKeepTheirComponentsOnlyInTheirFont) 
     EXPECT_GT(second->LoadedFont()->Glyf()->GetSimpleGlyph(a)->numberOfContours(), 0);
     EXPECT_EQ(second->LoadedFont()->undo.CurrentStep(), steps);
     ASSERT_EQ(prompts.informations.size(), 1);
-    EXPECT_TRUE(
-        prompts.informations[0].startsWith(QStringLiteral("Glyph %1 is used in composite glyph ").arg(a.Value())))
+    EXPECT_TRUE(prompts.informations[0].startsWith(
+        QStringLiteral("Glyph %1 (A) is used in composite glyph ").arg(a.ToId().Value())))
         << prompts.informations[0].toStdString();
     EXPECT_TRUE(prompts.informations[0].endsWith(QStringLiteral(" and cannot be left empty by a paste.")))
         << prompts.informations[0].toStdString();

@@ -749,7 +749,10 @@ TEST_F(MainWindowTest, RefusedCutLeavesTheClipboardAsItWas) {
     // The font's refusal is shown by the window, in the font's words.
     ASSERT_EQ(prompts.informations.size(), 1);
     const QString told = prompts.informations[0];
-    EXPECT_TRUE(told.startsWith(QStringLiteral("Glyph %1 is used in composite glyph ").arg(component.Value())))
+    // It names the glyph by glyph ID and name.
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Glyph %1 (%2) is used in composite glyph ")
+                                    .arg(component.ToId().Value())
+                                    .arg(w->GlyphName(component))))
         << told.toStdString();
     EXPECT_TRUE(told.endsWith(QStringLiteral(" and cannot be deleted."))) << told.toStdString();
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(type), copied);

@@ -141,7 +141,7 @@ protected:
 TEST_F(TableDialogsTest, CmapDialogMapsACodeAndTheSavedFontHasIt) {
     WithDialog<MappingDialog>(MenuCommand::CmapTable, [&](MappingDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Mapping dialog"));
-        EXPECT_EQ(d->findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(), QStringLiteral(" Glyph: 1 "));
+        EXPECT_EQ(d->findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(), QStringLiteral(" Glyph: 0 "));
         EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("glyphImage"))->pixmap().size(), QSize(137, 129));
         EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("tableList"))),
                   (QStringList{QStringLiteral("Apple Unicode 3"), QStringLiteral("Microsoft Unicode")}));
@@ -150,7 +150,7 @@ TEST_F(TableDialogsTest, CmapDialogMapsACodeAndTheSavedFontHasIt) {
             ->setCurrentRow(
                 RowOf(d->findChild<QListWidget*>(QStringLiteral("tableList")), QStringLiteral("Microsoft Unicode")));
         d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(36);
-        EXPECT_EQ(d->findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(), QStringLiteral(" Glyph: 37 "));
+        EXPECT_EQ(d->findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(), QStringLiteral(" Glyph: 36 "));
         EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("mappingList"))),
                   (QStringList{QStringLiteral("65")}));
         const QImage glyph = d->findChild<QLabel*>(QStringLiteral("glyphImage"))->pixmap().toImage();
@@ -678,7 +678,7 @@ TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
     ASSERT_FALSE(before.isNull());
     WithDialog<PostDialog>(MenuCommand::PostTable, [&](PostDialog* d) {
         Activate(d);
-        EXPECT_EQ(d->findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(), QStringLiteral(" Glyph: 1 "));
+        EXPECT_EQ(d->findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(), QStringLiteral(" Glyph: 0 "));
         EXPECT_EQ(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->count(), 258);
         EXPECT_EQ(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->currentText(), QStringLiteral("notdef"));
         d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(36);
@@ -689,7 +689,7 @@ TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
         QTest::keyClicks(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit(),
                          QStringLiteral("Aglyph"));
         d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(37);
-        EXPECT_EQ(d->findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(), QStringLiteral(" Glyph: 38 "));
+        EXPECT_EQ(d->findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(), QStringLiteral(" Glyph: 37 "));
         EXPECT_EQ(w->GlyphName(GlyphNumber(37)), QStringLiteral("Aglyph"));
         // Refused names are told, and not stored.
         d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit()->selectAll();

@@ -69,7 +69,7 @@ QImage FittedGlyphPreviewImage(const Font& font, GlyphId glyph, QSize size) {
     return image;
 }
 
-QString GlyphGroupTitle(GlyphId glyph) { return QStringLiteral(" Glyph: %1 ").arg(glyph.ToNumber().Value()); }
+QString GlyphGroupTitle(GlyphId glyph) { return QStringLiteral(" Glyph: %1 ").arg(glyph.Value()); }
 
 GlyphPreviewFrame::GlyphPreviewFrame(QWidget* parent, QSize size)
     : group_(new QGroupBox(GlyphGroupTitle(GlyphId(0)), parent)),

@@ -26,8 +26,8 @@ QImage GlyphPreviewImage(const Font& font, GlyphId glyph, QSize size, double vie
 // FitPreview), wherever its points lie relative to its origin.
 QImage FittedGlyphPreviewImage(const Font& font, GlyphId glyph, QSize size);
 
-// The title of a dialog's glyph frame: the glyph's number as the font
-// window counts it (from 1), " Glyph: 1 " for glyph ID 0.
+// The title of a dialog's glyph frame: the glyph ID, counted from 0 as the
+// font file and the font tools count, " Glyph: 0 " for the first glyph.
 QString GlyphGroupTitle(GlyphId glyph);
 
 // The picture's size in the table dialogs.

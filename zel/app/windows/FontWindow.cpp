@@ -277,7 +277,7 @@ QString FontWindow::GlyphName(GlyphNumber glyph) const {
 }
 
 QString FontWindow::EditorCaption(GlyphNumber g) const {
-    QString caption = fileName_ + QStringLiteral(" Glyph %1").arg(g.Value());
+    QString caption = fileName_ + QStringLiteral(" Glyph %1").arg(g.ToId().Value());
     if (const QString name = GlyphName(g); !name.isEmpty()) caption += QStringLiteral(" ") + name;
     return caption;
 }

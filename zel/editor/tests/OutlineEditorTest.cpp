@@ -277,7 +277,7 @@ TEST(OutlinePlayback, UndoTheOutlineCannotTakeIsRolledBack) {
         {"contour gone", [](Font& font) { Tables(font).glyf->SetGlyphArrays(GlyphNumber(2), Parse("0,0 1,0 1,1")); },
          "Moving the contours is refused: the glyph has no contour 3 (it has 1)."},
         {"glyph cleared", [](Font& font) { Tables(font).glyf->ClearGlyph(GlyphNumber(2)); },
-         "Glyph 2 is no longer a simple glyph; its outline cannot be edited."},
+         "Glyph 1 (g2) is no longer a simple glyph; its outline cannot be edited."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 #include "zel/model/GlyfTable.h"
 #include "zel/model/GlyphSelection.h"
 #include "zel/model/GlyphSelectionBlock.h"
+#include "zel/model/PostTable.h"
 
 #include <gtest/gtest.h>
 
@@ -146,27 +147,27 @@ TEST(GlyphListLoad, DamagedGlyphsBecomeEmptyWithANote) {
         const char* name;
         Tables tables;
         std::vector<int16_t> kinds;
-        std::vector<int> noted;  // glyph numbers named in notes
+        std::vector<int> noted;  // glyph IDs named in notes
     };
     Bytes squareEven = square;
     if (squareEven.size() % 2) squareEven.push_back(0);
     const uint32_t sq = uint32_t(square.size());
     const uint32_t sqEven = uint32_t(squareEven.size());
     const std::vector<Case> cases = {
-        {"offset past the end of glyf", WithLoca(square, {0, sq, sq + 100, sq + 100}, 1), {S, E, E}, {2}},
-        {"offsets that decrease", WithLoca(square, {0, sq, 2, sq}, 1), {S, E, S}, {2}},
-        {"huge offset in the short format", WithLoca(squareEven, {0, sqEven, 0x1FFFE}, 0), {S, E}, {2}},
-        {"description shorter than its counts", Pack({square, truncated, square}), {S, E, S}, {2}},
-        {"description shorter than a header", Pack({square, Bytes{0, 1, 0, 0}, square}), {S, E, S}, {2}},
-        {"contour ends that do not ascend", Pack({square, risingNot, square}), {S, E, S}, {2}},
-        {"contour count below -1", Pack({square, minusTwo, square}), {S, E, S}, {2}},
-        {"composite that runs out of data", Pack({square, cutComposite, square}), {S, E, S}, {2}},
-        {"component past the glyph count", Pack({square, CompositeDesc({0, 3}), square}), {S, E, S}, {2}},
-        {"component naming its own glyph", Pack({square, CompositeDesc({0, 1}), composite}), {S, E, C}, {2}},
+        {"offset past the end of glyf", WithLoca(square, {0, sq, sq + 100, sq + 100}, 1), {S, E, E}, {1}},
+        {"offsets that decrease", WithLoca(square, {0, sq, 2, sq}, 1), {S, E, S}, {1}},
+        {"huge offset in the short format", WithLoca(squareEven, {0, sqEven, 0x1FFFE}, 0), {S, E}, {1}},
+        {"description shorter than its counts", Pack({square, truncated, square}), {S, E, S}, {1}},
+        {"description shorter than a header", Pack({square, Bytes{0, 1, 0, 0}, square}), {S, E, S}, {1}},
+        {"contour ends that do not ascend", Pack({square, risingNot, square}), {S, E, S}, {1}},
+        {"contour count below -1", Pack({square, minusTwo, square}), {S, E, S}, {1}},
+        {"composite that runs out of data", Pack({square, cutComposite, square}), {S, E, S}, {1}},
+        {"component past the glyph count", Pack({square, CompositeDesc({0, 3}), square}), {S, E, S}, {1}},
+        {"component naming its own glyph", Pack({square, CompositeDesc({0, 1}), composite}), {S, E, C}, {1}},
         {"components forming a cycle",
          Pack({square, CompositeDesc({2}), CompositeDesc({3}), CompositeDesc({1}), CompositeDesc({1, 0})}),
          {S, E, E, E, C},
-         {2, 3, 4}},
+         {1, 2, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -376,13 +377,13 @@ TEST(GlyphListSave, RefusesWholeAndNamesTheGlyph) {
     };
     const std::vector<Case> cases = {
         {"coordinate past 16 bits", [](GlyfTable& l) { l.GetGlyphArrays(GlyphNumber(3)).points[1].x = 32767.5; },
-         "Glyph 3: a coordinate does not fit in 16 bits."},
+         "Glyph 2: a coordinate does not fit in 16 bits."},
         {"step past 16 bits",
          [](GlyfTable& l) {
              l.GetGlyphArrays(GlyphNumber(3)).points[0].x = -20000;
              l.GetGlyphArrays(GlyphNumber(3)).points[1].x = 20000;
          },
-         "Glyph 3: the distance between two points does not fit in 16 bits."},
+         "Glyph 2: the distance between two points does not fit in 16 bits."},
         {"box past 16 bits",
          [](GlyfTable& l) {
              GlyphHeader h;
@@ -390,15 +391,15 @@ TEST(GlyphListSave, RefusesWholeAndNamesTheGlyph) {
              h.yMin = -40000;
              l.SetGlyphHeader(GlyphNumber(3), h);
          },
-         "Glyph 3: its bounding box does not fit in 16 bits."},
+         "Glyph 2: its bounding box does not fit in 16 bits."},
         {"contour ends out of step with the points",
          [](GlyfTable& l) { l.GetGlyphArrays(GlyphNumber(1)).points.pop_back(); },
-         "Glyph 1: its contour ends do not match its points."},
+         "Glyph 0: its contour ends do not match its points."},
         {"component past the glyph count",
-         [](GlyfTable& l) { l.DeleteGlyph(GlyphNumber(1)); },  // the composite becomes glyph 1 and still names ID 2
-         "Glyph 1: a component refers to glyph 3, which does not exist."},
+         [](GlyfTable& l) { l.DeleteGlyph(GlyphNumber(1)); },  // the composite becomes glyph ID 0 and still names ID 2
+         "Glyph 0: a component refers to glyph 2, which does not exist."},
         {"component naming its own glyph", [](GlyfTable& l) { l.AddComponent(GlyphNumber(2), GlyphId(1)); },
-         "Glyph 2: its components refer back to the glyph itself."},
+         "Glyph 1: its components refer back to the glyph itself."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -414,6 +415,40 @@ TEST(GlyphListSave, RefusesWholeAndNamesTheGlyph) {
         EXPECT_TRUE(loca.empty());
         EXPECT_EQ(format, 0);
     }
+}
+
+// Given the font's names, load notes and save refusals name a glyph as
+// every message does: glyph ID and PostScript name, the ID alone for a
+// glyph without one.
+TEST(GlyphListMessages, NameTheGlyphsByIdAndName) {
+    PostTable names;
+    names.version = PostTable::Version2;
+    names.entries = {{0, ""}, {36, ""}, {PostTable::FirstOwnIndex, "ring.alt"}};
+    const Bytes composite = CompositeDesc({0});
+    Bytes minusTwo = SimpleDesc(Square(10));
+    minusTwo[0] = 0xFF;
+    minusTwo[1] = 0xFE;
+    GlyfTable list;
+    TableNotes notes;
+    const Tables t = Pack({SimpleDesc(Square(10)), minusTwo, CompositeDesc({2})});
+    ASSERT_TRUE(list.LoadFromTables(ByteView(t.glyf), ByteView(t.loca), 3, t.format, &notes, &names));
+    ASSERT_EQ(notes.items.size(), 2u);
+    EXPECT_EQ(notes.items[0].rfind("Glyph 1 (A): its contour count -2 is invalid", 0), 0u) << notes.items[0];
+    EXPECT_EQ(notes.items[1].rfind("Glyph 2 (ring.alt): its components refer back", 0), 0u) << notes.items[1];
+
+    // The composite becomes glyph ID 0 and still names ID 2.
+    GlyfTable saving;
+    ASSERT_TRUE(Load(saving, Pack({SimpleDesc(Square(10)), CompositeDesc({2}), SimpleDesc(Square(20))})));
+    saving.DeleteGlyph(GlyphNumber(1));
+    names.entries[0] = {PostTable::FirstOwnIndex + 1, "acute.cap"};
+    Bytes glyf, loca;
+    int16_t format = 0;
+    const Result<uint32_t> saved = saving.AppendToTables(glyf, loca, format, {}, &names);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error(), "Glyph 0 (acute.cap): a component refers to glyph 2, which does not exist.");
+    names.entries[0].name.clear();  // an own index without a name: the ID alone
+    EXPECT_EQ(saving.AppendToTables(glyf, loca, format, {}, &names).error(),
+              "Glyph 0: a component refers to glyph 2, which does not exist.");
 }
 
 TEST(GlyphListSave, AllGlyphsEmptyGiveOneZeroByte) {

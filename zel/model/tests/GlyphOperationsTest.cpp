@@ -152,21 +152,27 @@ TEST(GlyphOperations, DeleteAndUndoKeepEveryGlyphIndexedTableInStep) {
     EXPECT_EQ(ComponentIds(*font, 4), (std::vector<uint16_t>{2, 4, 0}));
 }
 
+// The refusal names both glyphs by glyph ID (from 0) and PostScript name,
+// by ID alone when the font names no glyphs ('post' version 3).
 TEST(GlyphOperations, DeletingOrClearingAComponentIsRefused) {
     struct Case {
         const char* name;
         std::function<Result<bool>(Font&)> run;
         std::string message;
+        bool named = true;
     };
     const std::vector<Case> cases = {
         {"delete", [](Font& f) { return f.DeleteSelectedGlyphs(SelectionOf(f)); },
-         "Glyph 2 is used in composite glyph 4 and cannot be deleted."},
+         "Glyph 1 (g2) is used in composite glyph 3 (g4) and cannot be deleted."},
         {"clear", [](Font& f) { return f.ClearSelectedGlyphs(SelectionOf(f)); },
-         "Glyph 2 is used in composite glyph 4 and cannot be cleared."},
+         "Glyph 1 (g2) is used in composite glyph 3 (g4) and cannot be cleared."},
+        {"delete, no names", [](Font& f) { return f.DeleteSelectedGlyphs(SelectionOf(f)); },
+         "Glyph 1 is used in composite glyph 3 and cannot be deleted.", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto font = MakeFont({{'S'}, {'S'}, {'S'}, {'C', {1}}});
+        if (!c.named) Tables(*font).post->version = PostTable::Version3;
         const FontState before = Snapshot(*font);
         SelectionOf(*font).Assign({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
         Refusals messages;
@@ -195,7 +201,7 @@ TEST(GlyphOperations, PasteThatWouldEmptyAComponentIsRefused) {
         bool thisFont;        // copied from the font pasted into
         std::string message;  // empty: pasted
     };
-    const std::string refused = "Glyph 2 is used in composite glyph 3 and cannot be left empty by a paste.";
+    const std::string refused = "Glyph 1 (g2) is used in composite glyph 2 (g3) and cannot be left empty by a paste.";
     const std::vector<Case> cases = {
         {"an empty glyph", used, {GlyphNumber(2)}, {empty}, false, refused},
         {"a simple glyph without contours", used, {GlyphNumber(2)}, {noContours}, false, refused},
@@ -416,7 +422,7 @@ TEST(GlyphOperations, UndoOfInsertRefusedWhenACompositeNowUsesANewGlyph) {
     const FontState before = Snapshot(*font);
     const Result<bool> undone = font->Undo(SelectionOf(*font));
     ASSERT_FALSE(undone.ok());
-    EXPECT_EQ(undone.error(), "Glyph 1 is used in composite glyph 3 and cannot be deleted.");
+    EXPECT_EQ(undone.error(), "Glyph 0 (glyph0) is used in composite glyph 2 (g2) and cannot be deleted.");
     EXPECT_EQ(Snapshot(*font), before);
     EXPECT_TRUE(font->undo.CanUndo());
     EXPECT_EQ(font->undo.GetUndoName(), "Insert Glyphs");
@@ -559,11 +565,11 @@ TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
         {"unknown kind", [](Bytes& b) { PutLE32(b, 12, 0x00050001); }, "glyph 1 of the block has the unknown kind 5"},
         {"stored glyph number 0",
          [](Bytes& b) { PutLE16(b, 12, 0); },
-         "the block names glyph 0, which this font does not have",
+         "the block gives a glyph no glyph number",
          {GlyphNumber(1)}},
         {"stored glyph number past the font",
          [=](Bytes& b) { PutLE16(b, header2 - 4, 6); },
-         "the block names glyph 6, which this font does not have",
+         "the block names glyph 5, which this font does not have",
          {GlyphNumber(1)}},
         {"cut inside the points", [=](Bytes& b) { b.resize(points + 30); }, "glyph 1 of the block is cut short"},
         {"negative contour count", [=](Bytes& b) { PutLE16(b, header, 0xFFFF); },
@@ -675,7 +681,7 @@ TEST(GlyphOperations, PasteChecksTheTargetGlyphNumbers) {
         } else {
             EXPECT_EQ(used, 0u);
             EXPECT_EQ(messages.messages,
-                      std::vector<std::string>{"The glyphs cannot be pasted: the block names glyph 8, which this font "
+                      std::vector<std::string>{"The glyphs cannot be pasted: the block names glyph 7, which this font "
                                                "does not have."});
             EXPECT_EQ(Snapshot(*target), before);
             EXPECT_FALSE(target->undo.CanUndo());
@@ -758,25 +764,25 @@ TEST(GlyphOperations, PastesOfCompositesThatCannotBeBuiltAreRefused) {
          {GlyphNumber(2)},
          {GlyphNumber(1)},
          nullptr,
-         "The glyphs cannot be pasted: glyph 1 would be built from itself."},
+         "The glyphs cannot be pasted: glyph 0 (g1) would be built from itself."},
         {"over a component of a component",
          {{'S'}, {'C', {0}}, {'C', {1}}},
          {GlyphNumber(3)},
          {GlyphNumber(1)},
          nullptr,
-         "The glyphs cannot be pasted: glyph 1 would be built from itself."},
+         "The glyphs cannot be pasted: glyph 0 (g1) would be built from itself."},
         {"two composites over each other's components",
          {{'S'}, {'S'}, {'C', {1}}, {'C', {0}}},
          {GlyphNumber(3), GlyphNumber(4)},
          {GlyphNumber(1), GlyphNumber(2)},
          nullptr,
-         "The glyphs cannot be pasted: glyph 1 would be built from itself."},
+         "The glyphs cannot be pasted: glyph 0 (g1) would be built from itself."},
         {"source no longer composite",
          {{'S'}, {'C', {0}}, {'S'}},
          {GlyphNumber(2)},
          {GlyphNumber(3)},
          [](Font& f) { Tables(f).glyf->SetGlyphKind(GlyphNumber(2), kGlyphEmpty); },
-         "The glyphs cannot be pasted: glyph 2 of this font is no longer a composite glyph."},
+         "The glyphs cannot be pasted: glyph 1 (g2) of this font is no longer a composite glyph."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

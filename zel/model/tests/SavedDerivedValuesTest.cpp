@@ -515,9 +515,9 @@ TEST_F(JudgedFonts, HostileCompositeIsNotDrawnAndIsNamedOnce) {
     ASSERT_TRUE(shown.Shown(font.LoadFromFile((Dir() / "hostile.ttf").string())));
     const GlyphNumber big = GlyphOf(font, 'A'), hostile = GlyphOf(font, 'B');
     ASSERT_EQ(shown.messages.size(), 1u);
-    EXPECT_NE(
-        shown.messages[0].find("Glyph " + std::to_string(hostile.Value()) + " brings more than 2000000 outline points"),
-        std::string::npos)
+    EXPECT_NE(shown.messages[0].find("Glyph " + std::to_string(hostile.ToId().Value()) +
+                                     " (hostile) brings more than 2000000 outline points"),
+              std::string::npos)
         << shown.messages[0];
 
     FillCounter canvas;

@@ -1,5 +1,6 @@
 #include "zel/app/core/CompositeRules.h"
 #include "zel/model/GlyfTable.h"
+#include "zel/model/PostTable.h"
 
 #include <gtest/gtest.h>
 
@@ -127,14 +128,22 @@ TEST(CompositeRules, CyclesAreRefusedWithTheirChain) {
         {2, 1, "You can't use the source glyph"},
         {2, 0, std::nullopt},
         {2, 4, std::nullopt},  // an unrelated composite
-        {2, 2, "Glyph 3 can't be added: it is built from this glyph (3 -> 2), so the glyph would contain itself."},
-        {2, 3, "Glyph 4 can't be added: it is built from this glyph (4 -> 3 -> 2), so the glyph would contain itself."},
+        {2, 2, "Glyph 2 can't be added: it is built from this glyph (2 -> 1), so the glyph would contain itself."},
+        {2, 3, "Glyph 3 can't be added: it is built from this glyph (3 -> 2 -> 1), so the glyph would contain itself."},
         {3, 2, "You can't use the source glyph"},
         {4, 0, std::nullopt},  // a glyph already used elsewhere may be used again
     };
     for (const auto& c : cases)
         EXPECT_EQ(RefuseComponent(list, GlyphNumber(c.edited), GlyphId(c.chosen)), c.refusal)
             << c.edited << " + " << c.chosen;
+    // With the font's names, each glyph of the chain is named as messages
+    // name glyphs; a glyph without a name keeps its ID alone.
+    PostTable names;
+    names.version = PostTable::Version2;
+    names.entries = {{0, ""}, {36, ""}, {PostTable::FirstOwnIndex, "A.ring"}, {PostTable::FirstOwnIndex + 1, ""}};
+    EXPECT_EQ(RefuseComponent(list, GlyphNumber(2), GlyphId(3), &names),
+              "Glyph 3 can't be added: it is built from this glyph (3 -> 2 (A.ring) -> 1 (A)), so the glyph would "
+              "contain itself.");
 }
 
 }  // namespace
