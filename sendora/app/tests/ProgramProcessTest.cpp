@@ -101,17 +101,19 @@ protected:
     }
 
     // Starts centre-sim on a pseudo-terminal and writes the demo data for it.
-    void StartCentre(const QStringList& simArgs) {
+    // seedArgs go to sendora-demo-data (e.g. --entry NAME).
+    void StartCentre(const QStringList& simArgs, const QStringList& seedArgs = {}) {
         sim = Start("centre-sim", QStringList{"--link", dir.filePath("modem"), "--dial-delay", "50", "--password",
                                               "s3cret-pw", "--transcript", dir.filePath("transcript.txt")} +
                                       simArgs);
         ASSERT_TRUE(RunEventsUntil([&] { return QFile::exists(dir.filePath("modem")); }, 5000));
-        SeedData(dir.filePath("modem"));
+        SeedData(dir.filePath("modem"), seedArgs);
     }
 
-    // The demo modem, centre and directory entry "Demo", the modem at device.
-    void SeedData(const QString& device) {
-        QProcess* seed = Start("sendora-demo-data", {device, "--password", "s3cret-pw"});
+    // The demo modem, centre and directory entry ("Demo" unless seedArgs
+    // name another), the modem at device.
+    void SeedData(const QString& device, const QStringList& seedArgs = {}) {
+        QProcess* seed = Start("sendora-demo-data", QStringList{device, "--password", "s3cret-pw"} + seedArgs);
         ASSERT_TRUE(seed->waitForFinished(10000));
         ASSERT_EQ(seed->exitCode(), 0) << seed->readAll().toStdString();
     }
@@ -665,13 +667,7 @@ TEST_F(CronRunTest, LongTextArrivesWholeAndTheRunPrintsNothing) {
 
 // A name with a blank, given as one argument, names its entry.
 TEST_F(CronRunTest, NameWithABlankNamesItsEntry) {
-    sim = Start("centre-sim", {"--link", dir.filePath("modem"), "--dial-delay", "50", "--password", "s3cret-pw",
-                               "--transcript", dir.filePath("transcript.txt")});
-    ASSERT_TRUE(RunEventsUntil([&] { return QFile::exists(dir.filePath("modem")); }, 5000));
-    QProcess* seed =
-        Start("sendora-demo-data", {dir.filePath("modem"), "--password", "s3cret-pw", "--entry", "Zeta last"});
-    ASSERT_TRUE(seed->waitForFinished(10000));
-    ASSERT_EQ(seed->exitCode(), 0) << seed->readAll().toStdString();
+    StartCentre({}, {"--entry", "Zeta last"});
     const auto [status, output] = Run({"Zeta last", "words"});
     EXPECT_EQ(status, 0) << output.toStdString();
     EXPECT_EQ(output.toStdString(), "");
@@ -725,12 +721,7 @@ TEST_F(CronRunTest, DirectoryThatWasNotReadIsTold) {
 
 // A running copy takes a name with a blank from a later start whole.
 TEST_F(ProgramTest, NameWithABlankSurvivesTheHandOver) {
-    sim = Start("centre-sim", {"--link", dir.filePath("modem"), "--dial-delay", "50", "--password", "s3cret-pw",
-                               "--transcript", dir.filePath("transcript.txt")});
-    ASSERT_TRUE(RunEventsUntil([&] { return QFile::exists(dir.filePath("modem")); }, 5000));
-    QProcess* seed =
-        Start("sendora-demo-data", {dir.filePath("modem"), "--password", "s3cret-pw", "--entry", "Zeta last"});
-    ASSERT_TRUE(seed->waitForFinished(10000));
+    StartCentre({}, {"--entry", "Zeta last"});
     QProcess* first = Start("sendora", {});
     const QString socket = dir.filePath("XDG_RUNTIME_DIR/sendora.sock");
     ASSERT_TRUE(RunEventsUntil([&] { return Accepts(socket); }, 15000)) << first->readAll().toStdString();
