@@ -117,10 +117,10 @@ FontWindow::~FontWindow() = default;
 void FontWindow::ShowFontText(const std::string& text) { ShowModelMessage(prompts_, text); }
 
 template <class T>
-T FontWindow::ValueOrShowRefusal(Result<T> outcome) {
+std::optional<T> FontWindow::ShowIfRefused(Result<T> outcome) {
     if (outcome) return std::move(outcome).value();
     ShowFontText(outcome.error());
-    return T{};
+    return std::nullopt;
 }
 
 void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
@@ -589,7 +589,9 @@ void FontWindow::CutCommand() {
     // Taken before the glyphs go: the block names them by their numbers
     // before the cut.
     const QByteArray source = GlyphSource();
-    if (block.empty() || !ValueOrShowRefusal(font_->DeleteSelectedGlyphs(selection_))) return;
+    if (block.empty()) return;
+    const std::optional<bool> deleted = ShowIfRefused(font_->DeleteSelectedGlyphs(selection_));
+    if (!deleted || !*deleted) return;
     PutOnClipboard(block, source);
     RedrawGlyphGrid();
 }
@@ -604,15 +606,17 @@ void FontWindow::PasteCommand() {
     // Composites keep their components only within this font, while its
     // glyph numbers are those of the copy.
     const bool thisFont = mime->data(QString::fromLatin1(GlyphSourceMimeType)) == GlyphSource();
-    const size_t used = ValueOrShowRefusal(font_->PasteGlyphsFromBuffer(
+    const std::optional<size_t> used = ShowIfRefused(font_->PasteGlyphsFromBuffer(
         bytes, length, selection_, thisFont ? Font::PasteSource::ThisFont : Font::PasteSource::OtherFont));
     RedrawGlyphGrid();
-    if (used > 0 && !thisFont)
+    if (used && *used > 0 && !thisFont)
         if (const std::string note = Font::ForeignPasteNote(bytes, length); !note.empty()) ShowFontText(note);
 }
 
 void FontWindow::DeleteCommand() {
-    if (HasFont() && ValueOrShowRefusal(font_->DeleteSelectedGlyphs(selection_))) {
+    if (!HasFont()) return;
+    const std::optional<bool> deleted = ShowIfRefused(font_->DeleteSelectedGlyphs(selection_));
+    if (deleted && *deleted) {
         RedrawGlyphGrid();
         MenusNeedUpdate();
     }
@@ -623,14 +627,17 @@ void FontWindow::ClearCommand() {
     // Clearing empties the selected glyphs, none of them used by a
     // composite, and deselects them: only their cells change.
     const std::vector<GlyphNumber> cleared = selection_.Glyphs();
-    if (ValueOrShowRefusal(font_->ClearSelectedGlyphs(selection_))) {
+    const std::optional<bool> emptied = ShowIfRefused(font_->ClearSelectedGlyphs(selection_));
+    if (emptied && *emptied) {
         RedrawGlyphCells(cleared);
         UpdateCutCopyItems();
     }
 }
 
 void FontWindow::InsertCommand(Font::InsertAt where, int32_t count) {
-    if (HasFont() && ValueOrShowRefusal(font_->InsertGlyphs(where, count, selection_))) RedrawGlyphGrid();
+    if (!HasFont()) return;
+    const std::optional<bool> inserted = ShowIfRefused(font_->InsertGlyphs(where, count, selection_));
+    if (inserted && *inserted) RedrawGlyphGrid();
 }
 
 bool FontWindow::PrintGlyphs(QPrinter& printer, bool selected, double size) {

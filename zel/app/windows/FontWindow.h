@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -223,10 +224,9 @@ private:
     // Shows what the font has to tell, as the font's messages are shown.
     void ShowFontText(const std::string& text);
     // The value a glyph command of the font gives back; when the font
-    // refuses the command, shows the refusal and gives the empty value
-    // (false, 0).
+    // refuses the command, shows the refusal once and gives nothing.
     template <class T>
-    T ValueOrShowRefusal(Result<T> outcome);
+    std::optional<T> ShowIfRefused(Result<T> outcome);
     // Runs an undo, redo or repeat and reports a refusal to the user.
     void PlayBack(Result<bool> (Font::*play)(GlyphSelection&));
     // The block with where it was copied from (GlyphSource at the copy).
