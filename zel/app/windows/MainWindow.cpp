@@ -72,7 +72,7 @@ MainWindow::MainWindow(ProxyOptions& proxy, UserPrompts& prompts, QWidget* paren
     if (QScreen* s = screen()) screenArea = s->availableGeometry();
     const QSize size = QSize(1000, 760).boundedTo(screenArea.size() * 9 / 10);
     setGeometry(QRect(QPoint(0, 0), size).translated(screenArea.center() - QRect(QPoint(0, 0), size).center()));
-    menus_ = std::make_unique<MainMenus>(*this);
+    menus_ = std::make_unique<MainMenus>(*this, *this);
     statusBar()->showMessage(QString());
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
     // The clipboard viewer: Paste follows what the clipboard holds.
