@@ -64,16 +64,15 @@ std::optional<int32_t> ToInt(std::string_view text) {
 
 }  // namespace
 
-bool NextCommaInteger(std::string& text, int32_t& value) {
-    if (text.empty() || text.front() == ',') return false;
+std::optional<int32_t> NextCommaInteger(std::string& text) {
+    if (text.empty() || text.front() == ',') return std::nullopt;
     const std::size_t comma = text.find(',');
     const std::string field = text.substr(0, comma);
     const auto v = ToInt(field);
-    if (!v) return false;
-    value = *v;
+    if (!v) return std::nullopt;
     // Each number is taken once: without a comma the last one is used up.
     text = comma == std::string::npos ? std::string() : text.substr(comma + 1);
-    return true;
+    return v;
 }
 
 std::string FormatWindowPosition(bool visible, bool maximized, int32_t left, int32_t top, int32_t width, int32_t height,
@@ -86,17 +85,18 @@ std::string FormatWindowPosition(bool visible, bool maximized, int32_t left, int
 
 std::optional<WindowPosition> ParseWindowPosition(std::string text, bool honourMaximized) {
     WindowPosition p;
-    int32_t v = 0;
-    if (!NextCommaInteger(text, v)) return std::nullopt;
-    p.visible = v != 0;
-    if (!NextCommaInteger(text, v)) return p;
-    if (v != 0 && honourMaximized) {
+    const auto visible = NextCommaInteger(text);
+    if (!visible) return std::nullopt;
+    p.visible = *visible != 0;
+    const auto maximized = NextCommaInteger(text);
+    if (!maximized) return p;
+    if (*maximized != 0 && honourMaximized) {
         p.maximized = true;
         return p;
     }
     for (std::optional<int32_t>* field : {&p.left, &p.top, &p.width, &p.height}) {
-        if (!NextCommaInteger(text, v)) break;
-        *field = v;
+        *field = NextCommaInteger(text);
+        if (!*field) break;
     }
     if (p.width) p.width = std::max(*p.width, MinRestoredWidth);
     if (p.height) p.height = std::max(*p.height, MinRestoredHeight);

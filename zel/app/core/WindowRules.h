@@ -79,9 +79,9 @@ HandOver DecodeHandOverFrame(const uint8_t* data, std::size_t size);
 
 // ---- Settings text -------------------------------------------------------
 // Takes the next number of a comma-separated list from text and removes it
-// with its comma. False when text is empty, starts with a comma or its
+// with its comma. Nothing when text is empty, starts with a comma or its
 // first field is not a whole number (text then stays as it was).
-bool NextCommaInteger(std::string& text, int32_t& value);
+std::optional<int32_t> NextCommaInteger(std::string& text);
 
 struct WindowPosition {
     bool visible = true;

@@ -7,21 +7,19 @@
 
 namespace zel {
 
-namespace {
-
-// The picture on a 64 x 64 design grid, scaled to size pixels.
-QPixmap DrawIcon(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 64.0, size / 64.0);
+void DrawProgramTile(QPainter& p, const QRectF& square, qreal edgeWeight, bool withPoints) {
+    p.save();
+    p.translate(square.topLeft());
+    const qreal scale = square.width() / 64.0;
+    p.scale(scale, scale);
+    const qreal tileEdge = 2 * edgeWeight;
+    const qreal glyphEdge = 1.5 * edgeWeight;
 
     // The tile.
     QLinearGradient tile(0, 0, 0, 64);
     tile.setColorAt(0, QColor(0x3A, 0x6E, 0xC8));
     tile.setColorAt(1, QColor(0x1C, 0x3C, 0x82));
-    p.setPen(QPen(QColor(0x12, 0x2A, 0x5E), 2));
+    p.setPen(QPen(QColor(0x12, 0x2A, 0x5E), tileEdge));
     p.setBrush(tile);
     p.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
 
@@ -38,17 +36,29 @@ QPixmap DrawIcon(int size) {
     z.quadTo(24, 30, 38, 20);
     z.lineTo(15, 20);
     z.closeSubpath();
-    p.setPen(QPen(QColor(0x10, 0x10, 0x10), 1.5));
+    p.setPen(QPen(QColor(0x10, 0x10, 0x10), glyphEdge));
     p.setBrush(Qt::white);
     p.drawPath(z);
 
-    // Its on-curve points as the editor marks them, where there is room to see them.
-    if (size >= 24) {
+    // Its on-curve points as the editor marks them.
+    if (withPoints) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xF0, 0x80, 0x20));
         for (const QPointF& point : {QPointF(15, 13), QPointF(49, 13), QPointF(50, 51), QPointF(14, 51)})
             p.drawRect(QRectF(point.x() - 3, point.y() - 3, 6, 6));
     }
+    p.restore();
+}
+
+namespace {
+
+// The picture scaled to size pixels; the points where there is room to see them.
+QPixmap DrawIcon(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawProgramTile(p, QRectF(0, 0, size, size), 1, size >= 24);
     return pixmap;
 }
 

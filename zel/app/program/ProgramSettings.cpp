@@ -28,18 +28,17 @@ QString GroupOf(const QString& subKey) {
 
 }  // namespace
 
-QString RegistryFileName() { return ConfigDirectory() + QStringLiteral("/Quenby/ZEL.conf"); }
+QString SettingsFileName() { return ConfigDirectory() + QStringLiteral("/Quenby/ZEL.conf"); }
 
-bool ReadRegistryString(const QString& subKey, const QString& valueName, QString& value) {
-    QSettings s(RegistryFileName(), QSettings::IniFormat);
+std::optional<QString> ReadSettingsString(const QString& subKey, const QString& valueName) {
+    QSettings s(SettingsFileName(), QSettings::IniFormat);
     s.beginGroup(GroupOf(subKey));
-    if (!s.contains(valueName)) return false;
-    value = s.value(valueName).toString();
-    return true;
+    if (!s.contains(valueName)) return std::nullopt;
+    return s.value(valueName).toString();
 }
 
-bool WriteRegistryString(const QString& subKey, const QString& valueName, const QString& value) {
-    QSettings s(RegistryFileName(), QSettings::IniFormat);
+bool WriteSettingsString(const QString& subKey, const QString& valueName, const QString& value) {
+    QSettings s(SettingsFileName(), QSettings::IniFormat);
     s.beginGroup(GroupOf(subKey));
     s.setValue(valueName, value);
     s.endGroup();
@@ -47,9 +46,9 @@ bool WriteRegistryString(const QString& subKey, const QString& valueName, const 
     return s.status() == QSettings::NoError;
 }
 
-bool ReadRegistryStringList(const QString& subKey, const QString& prefix, QStringList& list) {
-    QSettings s(RegistryFileName(), QSettings::IniFormat);
-    if (s.status() != QSettings::NoError) return false;
+std::optional<QStringList> ReadSettingsStringList(const QString& subKey, const QString& prefix) {
+    QSettings s(SettingsFileName(), QSettings::IniFormat);
+    if (s.status() != QSettings::NoError) return std::nullopt;
     s.beginGroup(GroupOf(subKey));
     QStringList names;
     for (const QString& name : s.childKeys())
@@ -64,12 +63,13 @@ bool ReadRegistryStringList(const QString& subKey, const QString& prefix, QStrin
         if ((na < 0) != (nb < 0)) return nb < 0;
         return na != nb ? na < nb : a < b;
     });
+    QStringList list;
     for (const QString& name : names) list << s.value(name).toString();
-    return true;
+    return list;
 }
 
-bool WriteRegistryStringList(const QString& subKey, const QString& prefix, const QStringList& list) {
-    QSettings s(RegistryFileName(), QSettings::IniFormat);
+bool WriteSettingsStringList(const QString& subKey, const QString& prefix, const QStringList& list) {
+    QSettings s(SettingsFileName(), QSettings::IniFormat);
     s.beginGroup(GroupOf(subKey));
     for (const QString& name : s.childKeys()) s.remove(name);
     for (int i = 0; i < list.size(); ++i) s.setValue(prefix + QString::number(i), list[i]);
@@ -82,17 +82,17 @@ bool StoreWindowPosition(QWidget* form, const QString& subKey, const QString& va
     const QRect g = form->geometry();
     const std::string text = FormatWindowPosition(form->isVisible(), form->isMaximized(), g.left(), g.top(), g.width(),
                                                   g.height(), honourMaximized);
-    return WriteRegistryString(subKey, valueName, QString::fromStdString(text));
+    return WriteSettingsString(subKey, valueName, QString::fromStdString(text));
 }
 
 void RestoreWindowPosition(QWidget* form, const QString& subKey, const QString& valueName, bool honourMaximized) {
-    QString text;
-    if (!ReadRegistryString(subKey, valueName, text)) {
+    const std::optional<QString> text = ReadSettingsString(subKey, valueName);
+    if (!text) {
         form->setVisible(true);
         QApplication::processEvents();
         return;
     }
-    const auto p = ParseWindowPosition(text.toStdString(), honourMaximized);
+    const auto p = ParseWindowPosition(text->toStdString(), honourMaximized);
     if (p) {
         if (p->maximized) {
             form->setWindowState(form->windowState() | Qt::WindowMaximized);

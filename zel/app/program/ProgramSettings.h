@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "zel/app/core/WindowRules.h"
 
 class QWidget;
@@ -13,15 +15,18 @@ class QWidget;
 namespace zel {
 
 // "<config>/Quenby/ZEL.conf": the key "Software\Quenby\ZEL\".
-QString RegistryFileName();
+QString SettingsFileName();
 
-bool ReadRegistryString(const QString& subKey, const QString& valueName, QString& value);
-bool WriteRegistryString(const QString& subKey, const QString& valueName, const QString& value);
+// The value, or nothing when the key holds no value of that name.
+std::optional<QString> ReadSettingsString(const QString& subKey, const QString& valueName);
+bool WriteSettingsString(const QString& subKey, const QString& valueName, const QString& value);
 // Appends the values whose names start with prefix, ordered by the number
-// that follows the prefix (names without one last, by name).
-bool ReadRegistryStringList(const QString& subKey, const QString& prefix, QStringList& list);
+// The values whose names start with prefix, ordered by the number
+// that follows the prefix (names without one last, by name); nothing when
+// the settings file cannot be read.
+std::optional<QStringList> ReadSettingsStringList(const QString& subKey, const QString& prefix);
 // Deletes every value of the key, then writes prefix + i for each item.
-bool WriteRegistryStringList(const QString& subKey, const QString& prefix, const QStringList& list);
+bool WriteSettingsStringList(const QString& subKey, const QString& prefix, const QStringList& list);
 
 // A window's position and state as the text FormatWindowPosition makes,
 // stored under subKey\valueName (false when it could not be written), and

@@ -1,5 +1,7 @@
 #include "ToolBarIcons.h"
 
+#include "ApplicationIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -62,31 +64,9 @@ void Dot(QPainter& p, qreal x, qreal y, qreal r = 2.5) {
     p.drawRect(QRectF(x - r, y - r, 2 * r, 2 * r));
 }
 
-// The program's letter Z, filled white on a blue tile, in a square of side s at (x, y).
-void ZTile(QPainter& p, qreal x, qreal y, qreal s) {
-    p.save();
-    p.translate(x, y);
-    p.scale(s / 24.0, s / 24.0);
-    p.setPen(QPen(kDark, 1.5));
-    p.setBrush(kBlue);
-    p.drawRoundedRect(QRectF(1, 1, 22, 22), 4, 4);
-    QPainterPath z;
-    z.moveTo(6, 5);
-    z.lineTo(18, 5);
-    z.lineTo(18, 8);
-    z.quadTo(12, 12, 10, 16);
-    z.lineTo(18, 16);
-    z.lineTo(18, 19);
-    z.lineTo(6, 19);
-    z.lineTo(6, 16);
-    z.quadTo(9, 11, 14, 8);
-    z.lineTo(6, 8);
-    z.closeSubpath();
-    p.setPen(QPen(kDark, 1));
-    p.setBrush(Qt::white);
-    p.drawPath(z);
-    p.restore();
-}
+// The program's tile without its points and with bolder edges, in a square
+// of side s at (x, y).
+void ZTile(QPainter& p, qreal x, qreal y, qreal s) { DrawProgramTile(p, QRectF(x, y, s, s), 2, false); }
 
 void Floppy(QPainter& p, qreal x, qreal y, qreal s) {
     p.save();

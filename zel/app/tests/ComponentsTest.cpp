@@ -73,9 +73,9 @@ TEST_F(ComponentsTest, AboutBoxTellsALinkThatCannotBeOpened) {
 // the program ends, naming the file; the proxy settings say so too.
 TEST_F(ComponentsTest, SettingsThatCannotBeWrittenAreTold) {
     // A folder where the settings file belongs: no write reaches it.
-    ASSERT_TRUE(QDir().mkpath(RegistryFileName()));
+    ASSERT_TRUE(QDir().mkpath(SettingsFileName()));
     EXPECT_FALSE(
-        WriteRegistryString(QStringLiteral("1.0\\Main Window"), QStringLiteral("Position"), QStringLiteral("0,1")));
+        WriteSettingsString(QStringLiteral("1.0\\Main Window"), QStringLiteral("Position"), QStringLiteral("0,1")));
     for (const bool closed : {true, false}) {
         SCOPED_TRACE(closed);
         prompts.errors.clear();
@@ -87,7 +87,7 @@ TEST_F(ComponentsTest, SettingsThatCannotBeWrittenAreTold) {
         m.reset();
         ASSERT_EQ(prompts.errors.size(), 1) << prompts.errors.join('|').toStdString();
         EXPECT_TRUE(prompts.errors[0].startsWith(QStringLiteral("The settings could not be written to ") +
-                                                 RegistryFileName() + QStringLiteral(":")))
+                                                 SettingsFileName() + QStringLiteral(":")))
             << prompts.errors[0].toStdString();
     }
     ProxyOptions proxy;
@@ -100,20 +100,17 @@ TEST_F(ComponentsTest, SettingsThatCannotBeWrittenAreTold) {
 
 TEST_F(ComponentsTest, StringListsInTheSettings) {
     const QString key = QStringLiteral("1.0\\Closed Font Files");
-    ASSERT_TRUE(WriteRegistryString(key, QStringLiteral("File_12"), QStringLiteral("twelve")));
-    ASSERT_TRUE(WriteRegistryString(key, QStringLiteral("Other"), QStringLiteral("other")));
-    ASSERT_TRUE(WriteRegistryString(key, QStringLiteral("File_2"), QStringLiteral("two")));
-    QStringList list;
-    EXPECT_TRUE(ReadRegistryStringList(key, QStringLiteral("File_"), list));
-    EXPECT_EQ(list, (QStringList{QStringLiteral("two"), QStringLiteral("twelve")}));
+    ASSERT_TRUE(WriteSettingsString(key, QStringLiteral("File_12"), QStringLiteral("twelve")));
+    ASSERT_TRUE(WriteSettingsString(key, QStringLiteral("Other"), QStringLiteral("other")));
+    ASSERT_TRUE(WriteSettingsString(key, QStringLiteral("File_2"), QStringLiteral("two")));
+    EXPECT_EQ(ReadSettingsStringList(key, QStringLiteral("File_")),
+              (QStringList{QStringLiteral("two"), QStringLiteral("twelve")}));
 
-    ASSERT_TRUE(WriteRegistryStringList(key, QStringLiteral("File_"), {QStringLiteral("a"), QStringLiteral("b")}));
-    QString value;
-    EXPECT_FALSE(ReadRegistryString(key, QStringLiteral("Other"), value));
-    EXPECT_FALSE(ReadRegistryString(key, QStringLiteral("File_12"), value));
-    EXPECT_TRUE(ReadRegistryString(key, QStringLiteral("File_1"), value));
-    EXPECT_EQ(value, QStringLiteral("b"));
-    EXPECT_TRUE(RegistryFileName().startsWith(dir.path()));
+    ASSERT_TRUE(WriteSettingsStringList(key, QStringLiteral("File_"), {QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_FALSE(ReadSettingsString(key, QStringLiteral("Other")));
+    EXPECT_FALSE(ReadSettingsString(key, QStringLiteral("File_12")));
+    EXPECT_EQ(ReadSettingsString(key, QStringLiteral("File_1")), QStringLiteral("b"));
+    EXPECT_TRUE(SettingsFileName().startsWith(dir.path()));
 }
 
 TEST_F(ComponentsTest, WindowPositionRestoresWhatItCan) {
@@ -125,16 +122,16 @@ TEST_F(ComponentsTest, WindowPositionRestoresWhatItCan) {
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.geometry(), QRect(50, 60, 400, 300));
 
-    WriteRegistryString(key, QStringLiteral("Samples"), QStringLiteral("0,0,10,20,300,200"));
+    WriteSettingsString(key, QStringLiteral("Samples"), QStringLiteral("0,0,10,20,300,200"));
     RestoreWindowPosition(&form, key, QStringLiteral("Samples"), false);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.geometry(), QRect(10, 20, 300, 200));
 
     // A maximised flag that is not honoured reads no size from nowhere; tiny sizes are clamped.
-    WriteRegistryString(key, QStringLiteral("Samples"), QStringLiteral("1,1"));
+    WriteSettingsString(key, QStringLiteral("Samples"), QStringLiteral("1,1"));
     RestoreWindowPosition(&form, key, QStringLiteral("Samples"), false);
     EXPECT_EQ(form.geometry(), QRect(10, 20, 300, 200));
-    WriteRegistryString(key, QStringLiteral("Samples"), QStringLiteral("1,0,7,8,1,1"));
+    WriteSettingsString(key, QStringLiteral("Samples"), QStringLiteral("1,0,7,8,1,1"));
     RestoreWindowPosition(&form, key, QStringLiteral("Samples"), false);
     EXPECT_GE(form.width(), MinRestoredWidth);
     EXPECT_GE(form.height(), MinRestoredHeight);

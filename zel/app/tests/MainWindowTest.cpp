@@ -630,16 +630,15 @@ TEST_F(MainWindowTest, HandOverBeforeReadyOpensOnceReady) {
 }
 
 TEST_F(MainWindowTest, MainWindowPositionIsRestored) {
-    WriteRegistryString(QStringLiteral("1.0\\Main Window"), QStringLiteral("Position"),
+    WriteSettingsString(QStringLiteral("1.0\\Main Window"), QStringLiteral("Position"),
                         QStringLiteral("1,0,10,20,300,200"));
     auto m = std::make_unique<MainWindow>(proxyOptions, prompts);
     EXPECT_EQ(m->geometry(), QRect(10, 20, 300, 200));
     EXPECT_TRUE(m->isVisible());
     m->setGeometry(30, 40, 500, 400);
     m.reset();
-    QString text;
-    ASSERT_TRUE(ReadRegistryString(QStringLiteral("1.0\\Main Window"), QStringLiteral("Position"), text));
-    EXPECT_EQ(text, QStringLiteral("1,0,30,40,500,400"));
+    EXPECT_EQ(ReadSettingsString(QStringLiteral("1.0\\Main Window"), QStringLiteral("Position")),
+              QStringLiteral("1,0,30,40,500,400"));
 }
 
 TEST_F(MainWindowTest, EditorCommandsReachTheActiveEditorOnly) {
@@ -845,7 +844,7 @@ TEST_F(MainWindowTest, FreshStartShowsWholeWindowsInView) {
 TEST_F(MainWindowTest, MainWindowReopensWhereItWasClosed) {
     const QString key = QStringLiteral("1.0\\Main Window");
     const QString stored = QStringLiteral("1,0,120,90,700,500");
-    ASSERT_TRUE(WriteRegistryString(key, QStringLiteral("Position"), stored));
+    ASSERT_TRUE(WriteSettingsString(key, QStringLiteral("Position"), stored));
     for (int start = 1; start <= 5; ++start) {
         auto m = std::make_unique<MainWindow>(proxyOptions, prompts);
         m->SetReady();
@@ -855,9 +854,9 @@ TEST_F(MainWindowTest, MainWindowReopensWhereItWasClosed) {
             << "start " << start << ": " << m->x() << "," << m->y() << " " << m->width() << "x" << m->height();
         EXPECT_TRUE(m->close());
         m.reset();
-        QString text;
-        ASSERT_TRUE(ReadRegistryString(key, QStringLiteral("Position"), text));
-        EXPECT_EQ(text.toStdString(), stored.toStdString()) << "start " << start;
+        const std::optional<QString> text = ReadSettingsString(key, QStringLiteral("Position"));
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->toStdString(), stored.toStdString()) << "start " << start;
     }
 }
 

@@ -230,9 +230,8 @@ TEST_F(SamplesWindowTest, PlaceIsStored) {
     QApplication::processEvents();
     m->Action(MenuCommand::Samples)->trigger();
     m.reset();
-    QString stored;
-    ASSERT_TRUE(ReadRegistryString(QStringLiteral("1.0\\Tool Windows"), QStringLiteral("Samples"), stored));
-    EXPECT_EQ(stored, QStringLiteral("0,0,300,200,208,128"));
+    EXPECT_EQ(ReadSettingsString(QStringLiteral("1.0\\Tool Windows"), QStringLiteral("Samples")),
+              QStringLiteral("0,0,300,200,208,128"));
     m = MakeMain();
     samples = m->Samples();
     EXPECT_FALSE(samples->isVisible());
@@ -245,8 +244,8 @@ TEST_F(SamplesWindowTest, PlaceIsStored) {
     m->close();
     QApplication::processEvents();
     m.reset();
-    ASSERT_TRUE(ReadRegistryString(QStringLiteral("1.0\\Tool Windows"), QStringLiteral("Samples"), stored));
-    EXPECT_EQ(stored, QStringLiteral("1,0,300,200,208,128"));
+    EXPECT_EQ(ReadSettingsString(QStringLiteral("1.0\\Tool Windows"), QStringLiteral("Samples")),
+              QStringLiteral("1,0,300,200,208,128"));
 }
 
 // A sample dragged onto a glyph editor: its contours scaled from 1204 to

@@ -367,8 +367,8 @@ TEST_F(UnsavedChangesTest, ClipboardQuestionOnlyForDataThisProgramPutThere) {
 TEST_F(UnsavedChangesTest, StartWithAStoredMaximisedFrameOpensAWholeFontWindow) {
     // As the last run left it: maximised (and hidden when it was stored),
     // the samples window shown.
-    WriteRegistryString(QStringLiteral("1.0\\Main Window"), QStringLiteral("Position"), QStringLiteral("0,1"));
-    WriteRegistryString(QStringLiteral("1.0\\Tool Windows"), QStringLiteral("Samples"),
+    WriteSettingsString(QStringLiteral("1.0\\Main Window"), QStringLiteral("Position"), QStringLiteral("0,1"));
+    WriteSettingsString(QStringLiteral("1.0\\Tool Windows"), QStringLiteral("Samples"),
                         QStringLiteral("1,0,224,156,144,320"));
     struct ShowWatch : QObject {
         QWidget* frame = nullptr;

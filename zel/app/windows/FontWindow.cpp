@@ -23,21 +23,16 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
-#include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <utility>
 
 namespace zel {
 
 namespace {
-
-constexpr double kGridPointSize = 28;
 
 // Whether a composite shows glyph through its components, at any depth.
 bool ShowsGlyph(const GlyfTable& list, GlyphNumber composite, GlyphNumber glyph) {
@@ -60,7 +55,7 @@ bool ShowsGlyph(const GlyfTable& list, GlyphNumber composite, GlyphNumber glyph)
 
 }  // namespace
 FontWindow::FontWindow(UserPrompts& prompts) : prompts_(prompts) {
-    gridPicture_ = new GlyphGridWidget(this);
+    gridPicture_ = new GlyphGridWidget(this, *this);
     glyphScrollBar_ = new LazyScrollBar(this);
     glyphScrollBar_->setFixedWidth(16);
     glyphScrollBar_->setFocusPolicy(Qt::NoFocus);  // the scroll bar never keeps the focus
@@ -72,6 +67,23 @@ FontWindow::FontWindow(UserPrompts& prompts) : prompts_(prompts) {
     layout->addWidget(gridPicture_, 1);
     layout->addWidget(glyphScrollBar_);
     connect(glyphScrollBar_, &QScrollBar::valueChanged, this, [this] { ScrollGlyphGrid(); });
+    connect(gridPicture_, &GlyphGridWidget::MouseMoved, this, [this](QPoint p) { OnGridMouseMove(p.x(), p.y()); });
+    connect(gridPicture_, &GlyphGridWidget::Clicked, this, [this](QPoint p) { OnGridClick(p.x(), p.y()); });
+    connect(gridPicture_, &GlyphGridWidget::DoubleClicked, this, [this](QPoint p) { OnGridDoubleClick(p.x(), p.y()); });
+    connect(gridPicture_, &GlyphGridWidget::MenuAsked, this, [this](QPoint p, QPoint globalPos) {
+        OnGridMouseMove(p.x(), p.y());
+        OnGlyphMenuPopup();
+        glyphMenu_->exec(globalPos);
+    });
+    connect(gridPicture_, &GlyphGridWidget::WheelTurned, this, [this](int rows) {
+        if (glyphScrollBar_->isEnabled()) glyphScrollBar_->SetValueLater(glyphScrollBar_->value() - rows);
+    });
+    connect(gridPicture_, &GlyphGridWidget::Resized, this, [this] {
+        // FormResize: the range, then the grid.
+        UpdateGlyphScrollRange();
+        RedrawGlyphGrid();
+    });
+    connect(gridPicture_, &GlyphGridWidget::MouseLeft, this, [this] { Q_EMIT HintChanged(QString()); });
 
     glyphMenu_ = new QMenu(this);
     editGlyphAction_ = glyphMenu_->addAction(QStringLiteral("&Edit"));
@@ -117,10 +129,10 @@ FontWindow::~FontWindow() = default;
 void FontWindow::ShowFontText(const std::string& text) { ShowModelMessage(prompts_, text); }
 
 template <class T>
-T FontWindow::ValueOrShowRefusal(Result<T> outcome) {
+std::optional<T> FontWindow::ShowIfRefused(Result<T> outcome) {
     if (outcome) return std::move(outcome).value();
     ShowFontText(outcome.error());
-    return T{};
+    return std::nullopt;
 }
 
 void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
@@ -302,35 +314,11 @@ bool FontWindow::DrawGlyphGrid(QImage& bitmap, double pointSize) {
     return allDrawn;
 }
 
-void FontWindow::DrawPictureRows(const RowSpan& rowSlots, const std::vector<bool>& components,
-                                 const std::function<void()>& meanwhile) {
-    gridPicture_->DrawGridRows(store_, (storeBase_ + rowSlots.first) * GridCellHeight, pictureTop_ + rowSlots.first,
-                               rowSlots.count, pictureColumns_, components, kGridPointSize, meanwhile);
-}
-
-void FontWindow::ShowStoreRows() {
-    const int height = gridPicture_->size().expandedTo(QSize(1, 1)).height();
-    gridPicture_->picture_ = QImage(store_.scanLine(storeBase_ * GridCellHeight), store_.width(), height,
-                                    store_.bytesPerLine(), QImage::Format_RGB32);
-}
-
 void FontWindow::RedrawGlyphGrid() {
     if (HasFont()) {
         // The range follows every change of the glyph count.
         if (font_->GetGlyphCount() != lastGlyphCount_) UpdateGlyphScrollRange();
-        const QSize size = gridPicture_->size().expandedTo(QSize(1, 1));
-        const int32_t shown = GridShownRows(size.height());
-        const QSize storeSize(size.width(), 2 * shown * GridCellHeight);
-        if (store_.size() != storeSize) store_ = AlignedPicture(storeSize);
-        storeBase_ = shown / 2;  // room to move either way
-        ShowStoreRows();
-        pictureTop_ = glyphScrollBar_->value();
-        pictureColumns_ = GridColumns(size.width());
-        pictureGlyphs_ = font_->GetGlyphCount();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        DrawPictureRows(RowSpan{0, shown}, ComponentGlyphs());
-        QApplication::restoreOverrideCursor();
-        gridPicture_->update();
+        gridPicture_->Redraw(glyphScrollBar_->value());
     }
     UpdateCutCopyItems();
 }
@@ -340,78 +328,21 @@ void FontWindow::ScrollGlyphGrid() {
         UpdateCutCopyItems();
         return;
     }
-    QImage& picture = gridPicture_->picture_;
-    const int32_t top = glyphScrollBar_->value();
-    const int32_t shown = GridShownRows(picture.height());
-    if (pictureTop_ < 0 || picture.size() != gridPicture_->size().expandedTo(QSize(1, 1)) ||
-        store_.height() != 2 * shown * GridCellHeight || pictureColumns_ != GridColumns(picture.width()) ||
-        pictureGlyphs_ != font_->GetGlyphCount() || std::abs(int64_t{top} - pictureTop_) >= shown) {
-        RedrawGlyphGrid();
-        return;
-    }
-    const int32_t delta = top - pictureTop_;
-    if (delta != 0) {
-        // The view moves over the store; the rows that stay in view are
-        // moved only when the view would leave the store, to its far end.
-        const int32_t storeRows = store_.height() / GridCellHeight;
-        int32_t base = storeBase_ + delta;
-        if (base < 0 || base + shown > storeRows) {
-            const int32_t kept = shown - std::abs(delta);
-            const int32_t from = delta > 0 ? storeBase_ + delta : storeBase_;
-            base = delta > 0 ? 0 : storeRows - shown;
-            const int32_t to = delta > 0 ? base : base - delta;
-            const qsizetype band = qsizetype{GridCellHeight} * store_.bytesPerLine();
-            uchar* bits = store_.bits();
-            std::memmove(bits + to * band, bits + from * band, static_cast<size_t>(kept * band));
-        }
-        storeBase_ = base;
-        pictureTop_ = top;
-        ShowStoreRows();
-        // The rows that stay in view are moved on the screen while the
-        // rows that come into view are drawn.
-        const RowSpan drawn = GridRowsToDraw(shown, delta);
-        DrawPictureRows(drawn, ComponentGlyphs(), [&] { gridPicture_->scroll(0, -delta * GridCellHeight); });
-        gridPicture_->update(QRect(0, drawn.first * GridCellHeight, picture.width(), drawn.count * GridCellHeight));
-    }
     // A scroll leaves the selection as it was: Cut and Copy stay as they are.
-}
-
-QRect FontWindow::PictureCell(GlyphNumber g) const {
-    if (!HasFont() || pictureTop_ < 0 || g == GlyphNumber() || g.Value() > pictureGlyphs_) return {};
-    const CellPlace place = GridCellPlace(g.Value(), pictureColumns_, pictureTop_);
-    if (place.y < 0 || place.y >= gridPicture_->picture_.height()) return {};
-    return QRect(place.x, place.y, GridCellWidth, GridCellHeight);
-}
-
-void FontWindow::PutPictureCell(GlyphNumber g, const QImage& cell) {
-    const QRect place = PictureCell(g);
-    if (place.isEmpty()) return;
-    QPainter(&store_).drawImage(place.translated(0, storeBase_ * GridCellHeight).topLeft(), cell);
-    gridPicture_->update(place.intersected(gridPicture_->picture_.rect()));
+    if (!gridPicture_->ScrollTo(glyphScrollBar_->value())) RedrawGlyphGrid();
 }
 
 void FontWindow::RedrawGlyphCells(const std::vector<GlyphNumber>& glyphs) {
-    std::vector<bool> components;
-    bool known = false;
-    for (GlyphNumber g : glyphs) {
-        if (PictureCell(g).isEmpty()) continue;
-        if (!known) {
-            components = ComponentGlyphs();
-            known = true;
-        }
-        QImage cell = gridPicture_->DrawCell(g, kGridPointSize, CellType(g, components)).image;
-        if (selection_.Contains(g)) cell.invertPixels();
-        PutPictureCell(g, cell);
-    }
+    if (HasFont()) gridPicture_->RedrawCells(glyphs);
 }
 
 void FontWindow::GlyphEdited(GlyphNumber g) {
-    if (!HasFont() || pictureTop_ < 0) return;
+    if (!HasFont()) return;
+    const auto shownGlyphs = gridPicture_->ShownGlyphs();
+    if (!shownGlyphs) return;
     std::vector<GlyphNumber> cells{g};
     if (font_->Glyf()) {
-        const int64_t first = int64_t{pictureTop_} * pictureColumns_ + 1;
-        const int64_t last = std::min<int64_t>(
-            pictureGlyphs_, first - 1 + int64_t{GridShownRows(gridPicture_->picture_.height())} * pictureColumns_);
+        const auto [first, last] = *shownGlyphs;
         for (int64_t h = first; h <= last; ++h)
             if (const GlyphNumber shown(h); shown != g && ShowsGlyph(*font_->Glyf(), shown, g)) cells.push_back(shown);
     }
@@ -589,7 +520,9 @@ void FontWindow::CutCommand() {
     // Taken before the glyphs go: the block names them by their numbers
     // before the cut.
     const QByteArray source = GlyphSource();
-    if (block.empty() || !ValueOrShowRefusal(font_->DeleteSelectedGlyphs(selection_))) return;
+    if (block.empty()) return;
+    const std::optional<bool> deleted = ShowIfRefused(font_->DeleteSelectedGlyphs(selection_));
+    if (!deleted || !*deleted) return;
     PutOnClipboard(block, source);
     RedrawGlyphGrid();
 }
@@ -604,15 +537,17 @@ void FontWindow::PasteCommand() {
     // Composites keep their components only within this font, while its
     // glyph numbers are those of the copy.
     const bool thisFont = mime->data(QString::fromLatin1(GlyphSourceMimeType)) == GlyphSource();
-    const size_t used = ValueOrShowRefusal(font_->PasteGlyphsFromBuffer(
+    const std::optional<size_t> used = ShowIfRefused(font_->PasteGlyphsFromBuffer(
         bytes, length, selection_, thisFont ? Font::PasteSource::ThisFont : Font::PasteSource::OtherFont));
     RedrawGlyphGrid();
-    if (used > 0 && !thisFont)
+    if (used && *used > 0 && !thisFont)
         if (const std::string note = Font::ForeignPasteNote(bytes, length); !note.empty()) ShowFontText(note);
 }
 
 void FontWindow::DeleteCommand() {
-    if (HasFont() && ValueOrShowRefusal(font_->DeleteSelectedGlyphs(selection_))) {
+    if (!HasFont()) return;
+    const std::optional<bool> deleted = ShowIfRefused(font_->DeleteSelectedGlyphs(selection_));
+    if (deleted && *deleted) {
         RedrawGlyphGrid();
         MenusNeedUpdate();
     }
@@ -623,14 +558,17 @@ void FontWindow::ClearCommand() {
     // Clearing empties the selected glyphs, none of them used by a
     // composite, and deselects them: only their cells change.
     const std::vector<GlyphNumber> cleared = selection_.Glyphs();
-    if (ValueOrShowRefusal(font_->ClearSelectedGlyphs(selection_))) {
+    const std::optional<bool> emptied = ShowIfRefused(font_->ClearSelectedGlyphs(selection_));
+    if (emptied && *emptied) {
         RedrawGlyphCells(cleared);
         UpdateCutCopyItems();
     }
 }
 
 void FontWindow::InsertCommand(Font::InsertAt where, int32_t count) {
-    if (HasFont() && ValueOrShowRefusal(font_->InsertGlyphs(where, count, selection_))) RedrawGlyphGrid();
+    if (!HasFont()) return;
+    const std::optional<bool> inserted = ShowIfRefused(font_->InsertGlyphs(where, count, selection_));
+    if (inserted && *inserted) RedrawGlyphGrid();
 }
 
 bool FontWindow::PrintGlyphs(QPrinter& printer, bool selected, double size) {

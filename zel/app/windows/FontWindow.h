@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,7 @@ class UserPrompts;
 
 // The window tells the main window what changed through its signals; it
 // never reaches into the main window.
-class FontWindow : public ChildWindow {
+class FontWindow : public ChildWindow, private GlyphGridSource {
     Q_OBJECT
 
 public:
@@ -86,7 +87,7 @@ public:
     void UpdateCutCopyItems() override;
     // The hint text of a glyph (0-based), empty for none.
     QString GlyphHint(int32_t index) const;
-    QString GlyphName(GlyphNumber glyph) const;
+    QString GlyphName(GlyphNumber glyph) const override;
     // The caption of an editor of glyph g: the file, "Glyph" and
     // the glyph's number as the table dialogs count (from 0), then its name
     // where it has one, so that every editor is told apart from the font
@@ -192,7 +193,7 @@ protected:
 private:
     UserPrompts& prompts_;
     GlyphGridWidget* gridPicture_;
-    QScrollBar* glyphScrollBar_;
+    LazyScrollBar* glyphScrollBar_;
     QMenu* glyphMenu_;
     QAction* editGlyphAction_;
     QAction* cutAction_;
@@ -219,14 +220,12 @@ private:
     std::vector<UndoHistory*> EditorHistories() const;
     // Emits MenusChanged.
     void MenusNeedUpdate() { Q_EMIT MenusChanged(); }
-    friend class GlyphGridWidget;
     // Shows what the font has to tell, as the font's messages are shown.
     void ShowFontText(const std::string& text);
     // The value a glyph command of the font gives back; when the font
-    // refuses the command, shows the refusal and gives the empty value
-    // (false, 0).
+    // refuses the command, shows the refusal once and gives nothing.
     template <class T>
-    T ValueOrShowRefusal(Result<T> outcome);
+    std::optional<T> ShowIfRefused(Result<T> outcome);
     // Runs an undo, redo or repeat and reports a refusal to the user.
     void PlayBack(Result<bool> (Font::*play)(GlyphSelection&));
     // The block with where it was copied from (GlyphSource at the copy).
@@ -237,34 +236,13 @@ private:
     // pass over the list and kept until the list's component references
     // change (its ComponentsRevision), so scrolling and hovering never walk
     // the list; CellType with it answers without a pass per glyph.
-    const std::vector<bool>& ComponentGlyphs() const;
-    GlyphType CellType(GlyphNumber g, const std::vector<bool>& components) const;
-    // Draws the picture's rows rowSlots (0 for the top one) afresh, in full (a
-    // partly visible row too) in the store.
-    void DrawPictureRows(const RowSpan& rowSlots, const std::vector<bool>& components,
-                         const std::function<void()>& meanwhile = {});
-    // Points the picture at the store's rows from storeBase_ on.
-    void ShowStoreRows();
-    // The picture's rectangle of glyph g's cell, empty when not in view.
-    QRect PictureCell(GlyphNumber g) const;
-    // Draws a cell in view (a partly visible one in full in the store).
-    void PutPictureCell(GlyphNumber g, const QImage& cell);
+    const std::vector<bool>& ComponentGlyphs() const override;
+    GlyphType CellType(GlyphNumber g, const std::vector<bool>& components) const override;
+    // What the grid draws (GlyphGridSource), while the window holds a font.
+    const Font& GridFont() const override { return *font_; }
+    const GlyphSelection& GridSelection() const override { return selection_; }
     int32_t lastGlyphCount_ = -1;
     int32_t hoveredGlyph_ = 0;
-    // What the picture shows: the grid row at its top (-1 when it is to be
-    // drawn afresh), the columns and the glyph count it was drawn with.
-    int32_t pictureTop_ = -1;
-    int32_t pictureColumns_ = 0;
-    int32_t pictureGlyphs_ = 0;
-    // The rows the picture shows, each in full (a partly visible one too,
-    // so that a scroll brings all of it into view), lie in store_ from row
-    // storeBase_ on; the picture is a view of those lines, not a copy. The
-    // store holds twice the rows shown: a scroll moves the view over the
-    // store and draws only the rows that come into view; the rows that stay
-    // are moved back to the store's far end only when the view reaches its
-    // end, once every so many rows.
-    QImage store_;
-    int32_t storeBase_ = 0;
     // The component use of ComponentGlyphs and the list revision it was
     // built from.
     mutable std::vector<bool> componentGlyphs_;

@@ -8,8 +8,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,8 +15,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -30,14 +26,11 @@ namespace zel {
 
 namespace {
 
-constexpr int kRulerSize = 18;
 constexpr int kScrollBarSize = 16;
 
 uint32_t ColorRef(const QColor& c) {
     return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
 }
-
-Point ToPoint(QPoint p) { return Point{p.x(), p.y()}; }
 
 QString ContoursType() { return QString::fromLatin1(GlyphContoursMimeType); }
 
@@ -68,85 +61,6 @@ EditorKey KeyOf(int key) {
 
 }  // namespace
 
-// ---- image widgets -----------------------------------------------------------
-
-EditorImageWidget::EditorImageWidget(GlyphEditWindow* owner, Role role) : QWidget(owner), owner_(owner), role_(role) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
-    switch (role) {
-        case Role::Surface:
-            setMinimumSize(1, 1);
-            break;
-        case Role::HorizontalRuler:
-            setFixedHeight(kRulerSize);
-            break;
-        case Role::VerticalRuler:
-            setFixedWidth(kRulerSize);
-            break;
-        case Role::Corner:
-            setFixedSize(kRulerSize, kRulerSize);
-            break;
-    }
-}
-
-void EditorImageWidget::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    if (picture_.isNull() || picture_.size() != size()) p.fillRect(rect(), palette().button());
-    if (!picture_.isNull()) p.drawImage(0, 0, picture_);
-}
-
-void EditorImageWidget::mousePressEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
-    if (role_ == Role::Surface)
-        owner_->SurfacePress(at, event->button(), event->modifiers());
-    else if (role_ != Role::Corner)
-        owner_->RulerPress(role_, mapTo(owner_, at), event->button());
-}
-
-void EditorImageWidget::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
-    if (role_ == Role::Surface)
-        owner_->SurfaceMove(at, event->buttons());
-    else
-        owner_->RulerMove(role_, mapTo(owner_, at));
-}
-
-void EditorImageWidget::mouseReleaseEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
-    if (role_ == Role::Surface)
-        owner_->SurfaceRelease(at, event->button());
-    else if (role_ != Role::Corner)
-        owner_->RulerRelease(role_, mapTo(owner_, at), event->button());
-}
-
-void EditorImageWidget::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    // The rulers are drawn with the surface: a ruler that is laid out after
-    // the surface is drawn again at its own new size.
-    if (role_ != Role::Corner) owner_->SurfaceResized();
-}
-
-void EditorImageWidget::dragEnterEvent(QDragEnterEvent* event) {
-    if (role_ == Role::Surface && GlyphEditWindow::CanDrop(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void EditorImageWidget::dragMoveEvent(QDragMoveEvent* event) {
-    if (role_ == Role::Surface && GlyphEditWindow::CanDrop(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void EditorImageWidget::dropEvent(QDropEvent* event) {
-    if (role_ == Role::Surface && owner_->DropContours(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
 // ---- the window ----------------------------------------------------------------
 
 GlyphEditWindow::GlyphEditWindow(Font& font, GlyphNumber glyph, GlyphEditorSettings& settings, UserPrompts& prompts)
@@ -155,13 +69,13 @@ GlyphEditWindow::GlyphEditWindow(Font& font, GlyphNumber glyph, GlyphEditorSetti
     setWindowTitle(QStringLiteral("Simple Glyph"));
     setFocusPolicy(Qt::StrongFocus);
 
-    auto* corner = new EditorImageWidget(this, EditorImageWidget::Role::Corner);
-    horizontalRuler_ = new EditorImageWidget(this, EditorImageWidget::Role::HorizontalRuler);
-    verticalRuler_ = new EditorImageWidget(this, EditorImageWidget::Role::VerticalRuler);
-    surface_ = new EditorImageWidget(this, EditorImageWidget::Role::Surface);
-    surfaceCanvas_ = std::make_unique<QtEditorSurface>(surface_->picture_);
-    horizontalCanvas_ = std::make_unique<QtEditorSurface>(horizontalRuler_->picture_);
-    verticalCanvas_ = std::make_unique<QtEditorSurface>(verticalRuler_->picture_);
+    auto* corner = new EditorImageWidget(this, *this, EditorImageWidget::Role::Corner);
+    horizontalRuler_ = new EditorImageWidget(this, *this, EditorImageWidget::Role::HorizontalRuler);
+    verticalRuler_ = new EditorImageWidget(this, *this, EditorImageWidget::Role::VerticalRuler);
+    surface_ = new EditorImageWidget(this, *this, EditorImageWidget::Role::Surface);
+    surfaceCanvas_ = std::make_unique<QtEditorSurface>(surface_->Picture());
+    horizontalCanvas_ = std::make_unique<QtEditorSurface>(horizontalRuler_->Picture());
+    verticalCanvas_ = std::make_unique<QtEditorSurface>(verticalRuler_->Picture());
     horizontalBar_ = new QScrollBar(Qt::Horizontal, this);
     verticalBar_ = new QScrollBar(Qt::Vertical, this);
     for (QScrollBar* bar : {horizontalBar_, verticalBar_}) {
@@ -251,7 +165,7 @@ void GlyphEditWindow::UpdateCutCopyItems() {
 void GlyphEditWindow::SetMouseState(uint8_t state) {
     if (state == mouse_.State()) return;
     mouse_.SetState(state);
-    ApplyCursor();
+    surface_->ShowCursor(mouse_.Cursor());
     if (state != EditorMouse::kZoomArmed && state != EditorMouse::kZoomBand) Q_EMIT ZoomChanged();
 }
 
@@ -323,9 +237,9 @@ void GlyphEditWindow::SurfaceResized() {
         return;
     }
     // Once per layout: only when a picture no longer has its widget's size.
-    if (centred_ && (surface_->picture_.size() != surface_->size() ||
-                     horizontalRuler_->picture_.size() != horizontalRuler_->size() ||
-                     verticalRuler_->picture_.size() != verticalRuler_->size()))
+    if (centred_ && (surface_->Picture().size() != surface_->size() ||
+                     horizontalRuler_->Picture().size() != horizontalRuler_->size() ||
+                     verticalRuler_->Picture().size() != verticalRuler_->size()))
         RepaintGlyph();
 }
 
@@ -343,9 +257,9 @@ void GlyphEditWindow::RepaintGlyph() {
         if (image.size() != size || image.format() != QImage::Format_RGB32)
             image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     };
-    fresh(surface_->picture_, QSize(w, h));
-    fresh(horizontalRuler_->picture_, horizontalRuler_->size());
-    fresh(verticalRuler_->picture_, verticalRuler_->size());
+    fresh(surface_->Picture(), QSize(w, h));
+    fresh(horizontalRuler_->Picture(), horizontalRuler_->size());
+    fresh(verticalRuler_->Picture(), verticalRuler_->size());
     QtEditorSurface& surface = *surfaceCanvas_;
     QtEditorSurface& top = *horizontalCanvas_;
     QtEditorSurface& left = *verticalCanvas_;
@@ -358,8 +272,7 @@ void GlyphEditWindow::RepaintGlyph() {
     state.guides = &settings_.guides;
     state.selectedContours = &editor_.SelectedContours();
     state.selectedPoints = &editor_.SelectedPoints();
-    state.colors.face = ColorRef(palette().color(QPalette::Button));
-    state.colors.marker = ColorRef(palette().color(QPalette::Disabled, QPalette::Text));
+    state.colors = RulerColours();
     const Rect bounds = painter_.Repaint(font, Glyph(), view_, state, surface, &top, &left);
 
     // The box follows the outline; written only when it changed, so that a
@@ -381,154 +294,17 @@ void GlyphEditWindow::RepaintGlyph() {
     if (IsActiveChild()) Q_EMIT MenusChanged();
 }
 
-const QImage& GlyphEditWindow::SurfaceImage() const { return surface_->picture_; }
-const QImage& GlyphEditWindow::HorizontalRulerImage() const { return horizontalRuler_->picture_; }
-const QImage& GlyphEditWindow::VerticalRulerImage() const { return verticalRuler_->picture_; }
+const QImage& GlyphEditWindow::SurfaceImage() const { return surface_->Picture(); }
+const QImage& GlyphEditWindow::HorizontalRulerImage() const { return horizontalRuler_->Picture(); }
+const QImage& GlyphEditWindow::VerticalRulerImage() const { return verticalRuler_->Picture(); }
 QString GlyphEditWindow::PositionText() const { return positionPanel_->text(); }
 QString GlyphEditWindow::StatusText() const { return statusPanel_->text(); }
 
-void GlyphEditWindow::ShowMousePosition(QPoint pixel) {
-    const Point font = view_.PixelToFontRounded(ToPoint(pixel));
-    positionPanel_->setText(QString::number(font.x) + QStringLiteral(",") + QString::number(font.y));
-    statusPanel_->setText(statusText_);
-}
-
-void GlyphEditWindow::MarkRulers(QPoint pixel) {
-    if (horizontalRuler_->picture_.isNull() || verticalRuler_->picture_.isNull()) return;
-    QtEditorSurface& top = *horizontalCanvas_;
-    QtEditorSurface& left = *verticalCanvas_;
+RulerColors GlyphEditWindow::RulerColours() const {
     RulerColors colors;
     colors.face = ColorRef(palette().color(QPalette::Button));
     colors.marker = ColorRef(palette().color(QPalette::Disabled, QPalette::Text));
-    painter_.MarkRulers(ToPoint(pixel), view_, &top, &left, colors);
-    horizontalRuler_->update();
-    verticalRuler_->update();
-}
-
-// ---- mouse ---------------------------------------------------------------------
-
-void GlyphEditWindow::DrawGuideFeedback(const GuideFeedback& feedback, EditorPainter::GuideLineStyle style) {
-    if (surface_->picture_.isNull() || (!feedback.erase && !feedback.draw)) return;
-    QtEditorSurface& surface = *surfaceCanvas_;
-    if (feedback.erase) EditorPainter::DrawGuideLine(*feedback.erase, style, surface);
-    if (feedback.draw) EditorPainter::DrawGuideLine(*feedback.draw, style, surface);
-    surface_->update();
-}
-
-void GlyphEditWindow::ApplyCursor() {
-    switch (mouse_.Cursor()) {
-        case EditorCursor::Default:
-            surface_->unsetCursor();
-            break;
-        case EditorCursor::Cross:
-            surface_->setCursor(Qt::CrossCursor);
-            break;
-        case EditorCursor::SizeNWSE:
-            surface_->setCursor(Qt::SizeFDiagCursor);
-            break;
-        case EditorCursor::SizeNESW:
-            surface_->setCursor(Qt::SizeBDiagCursor);
-            break;
-        case EditorCursor::SizeNS:
-            surface_->setCursor(Qt::SizeVerCursor);
-            break;
-        case EditorCursor::SizeWE:
-            surface_->setCursor(Qt::SizeHorCursor);
-            break;
-        case EditorCursor::VSplit:
-            surface_->setCursor(Qt::SplitVCursor);
-            break;
-        case EditorCursor::HSplit:
-            surface_->setCursor(Qt::SplitHCursor);
-            break;
-    }
-}
-
-void GlyphEditWindow::ApplyMouseOutcome(const MouseOutcome& outcome, QPoint pixel) {
-    surface_->update();
-    ApplyCursor();
-    statusText_ = QString::fromStdString(mouse_.StatusText());
-    if (outcome.repaint) RepaintGlyph();
-    if (!outcome.change) ShowRefusal(outcome.change.error());
-    if (outcome.zoomControlsChanged) Q_EMIT ZoomChanged();
-    if (outcome.popup != EditorPopup::None)
-        ShowPopupMenu(outcome.popup == EditorPopup::Points ? PopupMenuKind::Points : PopupMenuKind::Contours,
-                      surface_->mapToGlobal(pixel));
-}
-
-void GlyphEditWindow::SurfacePress(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-    if (glyphGone_ || surface_->picture_.isNull()) return;
-    const MouseButton which = button == Qt::LeftButton    ? MouseButton::Left
-                              : button == Qt::RightButton ? MouseButton::Right
-                                                          : MouseButton::Middle;
-    const bool shift = (modifiers & ~Qt::KeypadModifier) == Qt::ShiftModifier;
-    MouseOutcome outcome;
-    {
-        QtEditorSurface& surface = *surfaceCanvas_;
-        outcome = mouse_.Press(ToPoint(pixel), which, shift, surface);
-    }
-    ApplyMouseOutcome(outcome, pixel);
-}
-
-void GlyphEditWindow::SurfaceMove(QPoint pixel, Qt::MouseButtons) {
-    if (glyphGone_ || surface_->picture_.isNull()) return;
-    MarkRulers(pixel);
-    MouseOutcome outcome;
-    {
-        QtEditorSurface& surface = *surfaceCanvas_;
-        outcome = mouse_.Move(ToPoint(pixel), surface);
-    }
-    ApplyMouseOutcome(outcome, pixel);
-    ShowMousePosition(pixel);
-}
-
-void GlyphEditWindow::SurfaceRelease(QPoint pixel, Qt::MouseButton button) {
-    if (glyphGone_ || surface_->picture_.isNull()) return;
-    const MouseButton which = button == Qt::LeftButton    ? MouseButton::Left
-                              : button == Qt::RightButton ? MouseButton::Right
-                                                          : MouseButton::Middle;
-    MouseOutcome outcome;
-    {
-        QtEditorSurface& surface = *surfaceCanvas_;
-        outcome = mouse_.Release(ToPoint(pixel), which, surface);
-    }
-    ApplyMouseOutcome(outcome, pixel);
-    // The release ended the drag's text: the panel says so at once.
-    statusPanel_->setText(statusText_);
-    UpdateCutCopyItems();
-    if (IsActiveChild()) Q_EMIT MenusChanged();
-}
-
-void GlyphEditWindow::RulerPress(EditorImageWidget::Role ruler, QPoint pixel, Qt::MouseButton button) {
-    if (glyphGone_ || button != Qt::LeftButton) return;
-    // The horizontal ruler makes horizontal guides, the vertical one vertical.
-    mouse_.Guides().RulerPress(ruler == EditorImageWidget::Role::HorizontalRuler ? GuideKind::Horizontal
-                                                                                 : GuideKind::Vertical);
-    (void)pixel;
-}
-
-void GlyphEditWindow::RulerMove(EditorImageWidget::Role, QPoint windowPixel) {
-    if (glyphGone_) return;
-    const QPoint pixel = surface_->mapFrom(this, windowPixel);
-    DrawGuideFeedback(mouse_.Guides().RulerMove(view_, ToPoint(pixel)), EditorPainter::GuideLineStyle::RulerFeedback);
-    MarkRulers(pixel);
-    ShowMousePosition(pixel);
-}
-
-void GlyphEditWindow::RulerRelease(EditorImageWidget::Role, QPoint windowPixel, Qt::MouseButton button) {
-    if (glyphGone_ || button != Qt::LeftButton) return;
-    const QPoint pixel = surface_->mapFrom(this, windowPixel);
-    GuideFeedback feedback;
-    const GuideRelease release = mouse_.Guides().RulerRelease(settings_.guides, view_, ToPoint(pixel), &feedback);
-    if (release == GuideRelease::Added) {
-        GuideFeedback erase{feedback.erase, std::nullopt};
-        DrawGuideFeedback(erase, EditorPainter::GuideLineStyle::RulerFeedback);
-        GuideFeedback added{std::nullopt, feedback.draw};
-        DrawGuideFeedback(added, EditorPainter::GuideLineStyle::Added);
-    } else if (release == GuideRelease::Refused) {
-        // The feedback line of a guide that was not made goes at once.
-        DrawGuideFeedback(GuideFeedback{feedback.erase, std::nullopt}, EditorPainter::GuideLineStyle::RulerFeedback);
-    }
+    return colors;
 }
 
 // ---- commands --------------------------------------------------------------------

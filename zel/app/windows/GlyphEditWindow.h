@@ -10,6 +10,7 @@
 #pragma once
 
 #include "ChildWindow.h"
+#include "EditorImageWidget.h"
 #include "zel/editor/EditorCommands.h"
 #include "zel/editor/OutlineEditor.h"
 #include "zel/editorview/EditorMouse.h"
@@ -36,7 +37,6 @@ class QScrollBar;
 namespace zel {
 
 class QtEditorSurface;
-class GlyphEditWindow;
 class UserPrompts;
 
 // What the glyph editors of one main window share, owned by it: one set of
@@ -47,36 +47,9 @@ struct GlyphEditorSettings {
     int32_t gridSetting = -2;
 };
 
-// The drawing surface and the two rulers: each shows its image and hands
-// its mouse to the window.
-class EditorImageWidget : public QWidget {
-public:
-    enum class Role { Surface, HorizontalRuler, VerticalRuler, Corner };
-    EditorImageWidget(GlyphEditWindow* owner, Role role);
-    // What the control shows.
-    const QImage& Picture() const { return picture_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    // The surface takes dropped contour blocks.
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
-    friend class GlyphEditWindow;
-    QImage picture_;
-    GlyphEditWindow* owner_;
-    Role role_;
-};
-
 // The window tells the main window what changed through its signals; it
 // never reaches into the main window.
-class GlyphEditWindow : public ChildWindow {
+class GlyphEditWindow : public ChildWindow, public EditorImageInput {
     Q_OBJECT
 
 public:
@@ -156,14 +129,14 @@ public:
     QWidget* VerticalRulerWidget() const { return verticalRuler_; }
 
     // Mouse of the surface and the rulers (pixels of the drawing surface).
-    void SurfacePress(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-    void SurfaceMove(QPoint pixel, Qt::MouseButtons buttons);
-    void SurfaceRelease(QPoint pixel, Qt::MouseButton button);
-    void RulerPress(EditorImageWidget::Role ruler, QPoint pixel, Qt::MouseButton button);
-    void RulerMove(EditorImageWidget::Role ruler, QPoint pixel);
-    void RulerRelease(EditorImageWidget::Role ruler, QPoint pixel, Qt::MouseButton button);
+    void SurfacePress(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override;
+    void SurfaceMove(QPoint pixel, Qt::MouseButtons buttons) override;
+    void SurfaceRelease(QPoint pixel, Qt::MouseButton button) override;
+    void RulerPress(EditorImageWidget::Role ruler, QPoint pixel, Qt::MouseButton button) override;
+    void RulerMove(EditorImageWidget::Role ruler, QPoint pixel) override;
+    void RulerRelease(EditorImageWidget::Role ruler, QPoint pixel, Qt::MouseButton button) override;
     // The surface's size changed (also when it is first laid out).
-    void SurfaceResized();
+    void SurfaceResized() override;
 
     // One command of a key or of a pop-up menu: its step, then the menus.
     void RunAction(EditorAction action);
@@ -173,7 +146,8 @@ public:
     // Whether data dropped on the surface carry a contour block, and the
     // drop itself ("Drag Sample").
     static bool CanDrop(const QMimeData* data);
-    bool DropContours(const QMimeData* mime);
+    bool AcceptsDrop(const QMimeData* mime) const override { return CanDrop(mime); }
+    bool DropContours(const QMimeData* mime) override;
 
     // The pop-up menus of the surface: the point menu and the contour menu.
     QMenu* PopupMenu(PopupMenuKind kind) const;
@@ -210,8 +184,10 @@ private:
     void ShowMousePosition(QPoint pixel);
     // Shows the cursor the mouse asks for and does what its outcome asks.
     void ApplyMouseOutcome(const MouseOutcome& outcome, QPoint pixel);
-    void ApplyCursor();
     void MarkRulers(QPoint pixel);
+    // The rulers' colours from the window's palette.
+    RulerColors RulerColours() const;
+    static Point ToPoint(QPoint p) { return Point{p.x(), p.y()}; }
     void DrawGuideFeedback(const GuideFeedback& feedback, EditorPainter::GuideLineStyle style);
     void CopyScrollRanges();
     void ScrollBarChanged();

@@ -1,6 +1,5 @@
 #include "GlyphGridWidget.h"
 
-#include "FontWindow.h"
 #include "zel/app/core/WorkerCrew.h"
 #include "zel/app/platform/QtPolygonCanvas.h"
 #include "zel/model/TrueTypeValues.h"
@@ -24,6 +23,8 @@ namespace zel {
 namespace {
 
 constexpr int kScreenDpi = 96;
+// The size the grid draws its glyphs at.
+constexpr double kGridPointSize = 28;
 constexpr uint32_t kSilver = 0xC0C0C0;
 // Marker colours (0x00BBGGRR) by glyph type.
 constexpr uint32_t kTypeColours[kGlyphTypeCount] = {0x40D0D0, 0x40C040, 0x0000FF, 0xFF0000};
@@ -48,26 +49,18 @@ void NoteFirstGridPaint() {
 
 }  // namespace
 
-GlyphGridWidget::GlyphGridWidget(FontWindow* owner) : QWidget(owner), owner_(owner) {
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+GlyphGridWidget::GlyphGridWidget(QWidget* parent, const GlyphGridSource& source)
+    : PictureWidget(parent), source_(source) {
     setMinimumSize(1, 1);
 }
 
 void GlyphGridWidget::paintEvent(QPaintEvent* event) {
     // Only the region asked for: after a scroll, the rows that came into view.
-    {
-        QPainter p(this);
-        for (const QRect& r : event->region() - picture_.rect()) p.fillRect(r, Qt::white);
-        for (const QRect& r : event->region() & picture_.rect()) p.drawImage(r.topLeft(), picture_, r);
-    }
-    if (!picture_.isNull()) NoteFirstGridPaint();
+    PictureWidget::paintEvent(event);
+    if (!Picture().isNull()) NoteFirstGridPaint();
 }
 
-void GlyphGridWidget::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint pos = event->position().toPoint();
-    owner_->OnGridMouseMove(pos.x(), pos.y());
-}
+void GlyphGridWidget::mouseMoveEvent(QMouseEvent* event) { Q_EMIT MouseMoved(event->position().toPoint()); }
 
 void GlyphGridWidget::mousePressEvent(QMouseEvent* event) { QWidget::mousePressEvent(event); }
 
@@ -77,42 +70,31 @@ void GlyphGridWidget::mouseReleaseEvent(QMouseEvent* event) {
         skipRelease_ = false;
         return;
     }
-    if (rect().contains(event->position().toPoint())) {
-        const QPoint pos = event->position().toPoint();
-        owner_->OnGridClick(pos.x(), pos.y());
-    }
+    if (rect().contains(event->position().toPoint())) Q_EMIT Clicked(event->position().toPoint());
 }
 
 void GlyphGridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     skipRelease_ = true;
-    const QPoint pos = event->position().toPoint();
-    owner_->OnGridDoubleClick(pos.x(), pos.y());
+    Q_EMIT DoubleClicked(event->position().toPoint());
 }
 
 void GlyphGridWidget::wheelEvent(QWheelEvent* event) {
     const int rows = event->angleDelta().y() / 120;
-    if (rows != 0 && owner_->glyphScrollBar_->isEnabled())
-        static_cast<LazyScrollBar*>(owner_->glyphScrollBar_)->SetValueLater(owner_->glyphScrollBar_->value() - rows);
+    if (rows != 0) Q_EMIT WheelTurned(rows);
     event->accept();
 }
 
-void GlyphGridWidget::contextMenuEvent(QContextMenuEvent* event) {
-    owner_->OnGridMouseMove(event->pos().x(), event->pos().y());
-    owner_->OnGlyphMenuPopup();
-    owner_->glyphMenu_->exec(event->globalPos());
-}
+void GlyphGridWidget::contextMenuEvent(QContextMenuEvent* event) { Q_EMIT MenuAsked(event->pos(), event->globalPos()); }
 
 void GlyphGridWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // FormResize: the range, then the grid.
-    owner_->UpdateGlyphScrollRange();
-    owner_->RedrawGlyphGrid();
+    Q_EMIT Resized();
 }
 
 void GlyphGridWidget::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
-    Q_EMIT owner_->HintChanged(QString());
+    Q_EMIT MouseLeft();
 }
 
 uint32_t AverageColor(uint32_t a, uint32_t b) {
@@ -250,7 +232,7 @@ bool GlyphGridWidget::DrawCellInto(uchar* bits, qsizetype stride, GlyphNumber g,
     if (!c.canvas) c.canvas = std::make_unique<QtPolygonCanvas>(c.view, kScreenDpi, kScreenDpi);
     c.view = QImage(bits, GridCellWidth, GridCellHeight, stride, QImage::Format_RGB32);
     c.canvas->SetPenColor(kColorBlack);
-    const bool drawn = owner_->font_->DrawGlyphToBitmap(g, *c.canvas, offsetX, offsetY, pointSize);
+    const bool drawn = source_.GridFont().DrawGlyphToBitmap(g, *c.canvas, offsetX, offsetY, pointSize);
     c.view = QImage();
     const CellDecor& decor = Decor(type);
     for (const CellDecor::Run& run : decor.runs)
@@ -263,7 +245,7 @@ bool GlyphGridWidget::DrawCellInto(uchar* bits, qsizetype stride, GlyphNumber g,
 GlyphGridWidget::DrawnCell GlyphGridWidget::DrawCell(GlyphNumber g, double pointSize, GlyphType type) const {
     DrawnCell cell{QImage(GridCellWidth, GridCellHeight, QImage::Format_RGB32)};
     cell.complete = DrawCellInto(cell.image.bits(), cell.image.bytesPerLine(), g, pointSize, type);
-    if (const QString name = owner_->GlyphName(g); !name.isEmpty()) {
+    if (const QString name = source_.GlyphName(g); !name.isEmpty()) {
         QPainter p(&cell.image);
         DrawCellName(p, 0, 0, name);
     }
@@ -279,7 +261,8 @@ int32_t GlyphGridWidget::InPlaceColumns(const QImage& target, int y, int32_t row
 
 int32_t GlyphGridWidget::RowGlyphCount(int32_t row, int32_t columns) const {
     const int64_t first = int64_t{row} * columns + 1;
-    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{owner_->font_->GetGlyphCount()} - first + 1, 0, columns));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{source_.GridFont().GetGlyphCount()} - first + 1, 0, columns));
 }
 
 void GlyphGridWidget::BeginGridRow(QImage& target, int y, int32_t row, int32_t columns,
@@ -303,7 +286,7 @@ void GlyphGridWidget::BeginGridRow(QImage& target, int y, int32_t row, int32_t c
     for (int32_t column = 0; column < inPlaceColumns; ++column) {
         const GlyphNumber g(first + column);
         cells.push_back(
-            {line + column * GridCellWidth * static_cast<int>(sizeof(QRgb)), g, owner_->CellType(g, components)});
+            {line + column * GridCellWidth * static_cast<int>(sizeof(QRgb)), g, source_.CellType(g, components)});
     }
 }
 
@@ -320,20 +303,21 @@ bool GlyphGridWidget::EndGridRow(QImage& target, int y, int32_t row, int32_t col
     };
     for (int32_t column = inPlaceColumns; column < drawnColumns; ++column) {
         const GlyphNumber g(first + column);
-        DrawnCell cell = DrawCell(g, pointSize, owner_->CellType(g, components));
+        DrawnCell cell = DrawCell(g, pointSize, source_.CellType(g, components));
         allDrawn = allDrawn && cell.complete;
-        if (owner_->selection_.Contains(g)) cell.image.invertPixels();
+        if (source_.GridSelection().Contains(g)) cell.image.invertPixels();
         targetPainter().drawImage(column * GridCellWidth, y, cell.image);
     }
     // The names and the inversion of the cells drawn in place, over the whole cell.
     for (int32_t column = 0; column < inPlaceColumns; ++column) {
         const GlyphNumber g(first + column);
-        if (const QString name = owner_->GlyphName(g); !name.isEmpty())
+        if (const QString name = source_.GlyphName(g); !name.isEmpty())
             DrawCellName(targetPainter(), column * GridCellWidth, y, name);
     }
     painter.reset();
     for (int32_t column = 0; column < inPlaceColumns; ++column)
-        if (owner_->selection_.Contains(GlyphNumber(first + column))) InvertCell(target, column * GridCellWidth, y);
+        if (source_.GridSelection().Contains(GlyphNumber(first + column)))
+            InvertCell(target, column * GridCellWidth, y);
     return allDrawn;
 }
 
@@ -355,6 +339,105 @@ bool GlyphGridWidget::DrawGridRows(QImage& target, int y, int32_t row, int32_t r
     for (int32_t i = 0; i < rows; ++i)
         allDrawn = EndGridRow(target, y + i * GridCellHeight, row + i, columns, components, pointSize) && allDrawn;
     return allDrawn;
+}
+
+void GlyphGridWidget::DrawPictureRows(const RowSpan& rowSlots, const std::vector<bool>& components,
+                                      const std::function<void()>& meanwhile) {
+    DrawGridRows(store_, (storeBase_ + rowSlots.first) * GridCellHeight, pictureTop_ + rowSlots.first, rowSlots.count,
+                 pictureColumns_, components, kGridPointSize, meanwhile);
+}
+
+void GlyphGridWidget::ShowStoreRows() {
+    const int height = size().expandedTo(QSize(1, 1)).height();
+    SetPicture(QImage(store_.scanLine(storeBase_ * GridCellHeight), store_.width(), height, store_.bytesPerLine(),
+                      QImage::Format_RGB32));
+}
+
+void GlyphGridWidget::Redraw(int32_t top) {
+    const QSize size = this->size().expandedTo(QSize(1, 1));
+    const int32_t shown = GridShownRows(size.height());
+    const QSize storeSize(size.width(), 2 * shown * GridCellHeight);
+    if (store_.size() != storeSize) store_ = AlignedPicture(storeSize);
+    storeBase_ = shown / 2;  // room to move either way
+    ShowStoreRows();
+    pictureTop_ = top;
+    pictureColumns_ = GridColumns(size.width());
+    pictureGlyphs_ = source_.GridFont().GetGlyphCount();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DrawPictureRows(RowSpan{0, shown}, source_.ComponentGlyphs());
+    QApplication::restoreOverrideCursor();
+    update();
+}
+
+bool GlyphGridWidget::ScrollTo(int32_t top) {
+    const QImage& picture = Picture();
+    const int32_t shown = GridShownRows(picture.height());
+    if (pictureTop_ < 0 || picture.size() != size().expandedTo(QSize(1, 1)) ||
+        store_.height() != 2 * shown * GridCellHeight || pictureColumns_ != GridColumns(picture.width()) ||
+        pictureGlyphs_ != source_.GridFont().GetGlyphCount() || std::abs(int64_t{top} - pictureTop_) >= shown)
+        return false;
+    const int32_t delta = top - pictureTop_;
+    if (delta != 0) {
+        // The view moves over the store; the rows that stay in view are
+        // moved only when the view would leave the store, to its far end.
+        const int32_t storeRows = store_.height() / GridCellHeight;
+        int32_t base = storeBase_ + delta;
+        if (base < 0 || base + shown > storeRows) {
+            const int32_t kept = shown - std::abs(delta);
+            const int32_t from = delta > 0 ? storeBase_ + delta : storeBase_;
+            base = delta > 0 ? 0 : storeRows - shown;
+            const int32_t to = delta > 0 ? base : base - delta;
+            const qsizetype band = qsizetype{GridCellHeight} * store_.bytesPerLine();
+            uchar* bits = store_.bits();
+            std::memmove(bits + to * band, bits + from * band, static_cast<size_t>(kept * band));
+        }
+        storeBase_ = base;
+        pictureTop_ = top;
+        ShowStoreRows();
+        // The rows that stay in view are moved on the screen while the
+        // rows that come into view are drawn.
+        const RowSpan drawn = GridRowsToDraw(shown, delta);
+        DrawPictureRows(drawn, source_.ComponentGlyphs(), [&] { scroll(0, -delta * GridCellHeight); });
+        update(QRect(0, drawn.first * GridCellHeight, Picture().width(), drawn.count * GridCellHeight));
+    }
+    return true;
+}
+
+QRect GlyphGridWidget::PictureCell(GlyphNumber g) const {
+    if (pictureTop_ < 0 || g == GlyphNumber() || g.Value() > pictureGlyphs_) return {};
+    const CellPlace place = GridCellPlace(g.Value(), pictureColumns_, pictureTop_);
+    if (place.y < 0 || place.y >= Picture().height()) return {};
+    return QRect(place.x, place.y, GridCellWidth, GridCellHeight);
+}
+
+void GlyphGridWidget::PutPictureCell(GlyphNumber g, const QImage& cell) {
+    const QRect place = PictureCell(g);
+    if (place.isEmpty()) return;
+    QPainter(&store_).drawImage(place.translated(0, storeBase_ * GridCellHeight).topLeft(), cell);
+    update(place.intersected(Picture().rect()));
+}
+
+void GlyphGridWidget::RedrawCells(const std::vector<GlyphNumber>& glyphs) {
+    std::vector<bool> components;
+    bool known = false;
+    for (GlyphNumber g : glyphs) {
+        if (PictureCell(g).isEmpty()) continue;
+        if (!known) {
+            components = source_.ComponentGlyphs();
+            known = true;
+        }
+        QImage cell = DrawCell(g, kGridPointSize, source_.CellType(g, components)).image;
+        if (source_.GridSelection().Contains(g)) cell.invertPixels();
+        PutPictureCell(g, cell);
+    }
+}
+
+std::optional<std::pair<int64_t, int64_t>> GlyphGridWidget::ShownGlyphs() const {
+    if (pictureTop_ < 0) return std::nullopt;
+    const int64_t first = int64_t{pictureTop_} * pictureColumns_ + 1;
+    const int64_t last =
+        std::min<int64_t>(pictureGlyphs_, first - 1 + int64_t{GridShownRows(Picture().height())} * pictureColumns_);
+    return std::pair{first, last};
 }
 
 }  // namespace zel

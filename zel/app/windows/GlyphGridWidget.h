@@ -1,10 +1,12 @@
 // The font window's grid: the picture control that shows the cells of a
-// font's glyphs, the drawing of those cells (on the drawing crew's threads),
-// and the grid's scroll bar.
+// font's glyphs and keeps their picture, the drawing of those cells (on the
+// drawing crew's threads), and the grid's scroll bar.
 #pragma once
 
+#include "PictureWidget.h"
 #include "zel/app/core/GlyphGrid.h"
 #include "zel/app/core/GlyphNaming.h"
+#include "zel/model/Font.h"
 
 #include <QImage>
 #include <QScrollBar>
@@ -13,11 +15,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace zel {
-
-class FontWindow;
 
 // Per-byte average of two colour values (a cell's name on its marker).
 uint32_t AverageColor(uint32_t a, uint32_t b);
@@ -58,14 +60,75 @@ private:
     bool later_ = false;
 };
 
-// The picture control of the font window.
-class GlyphGridWidget : public QWidget {
+// What the grid draws, read from the window that holds the font: the font,
+// the selection (drawn inverted) and the kind of each cell. The grid reads
+// nothing else of the window.
+class GlyphGridSource {
 public:
-    explicit GlyphGridWidget(FontWindow* owner);
-    // What the control shows: the grid's cells in view.
-    const QImage& Picture() const { return picture_; }
+    // The font shown; asked only while the window holds one.
+    virtual const Font& GridFont() const = 0;
+    virtual const GlyphSelection& GridSelection() const = 0;
+    // Which glyphs (by glyph number) some composite uses, for CellType.
+    virtual const std::vector<bool>& ComponentGlyphs() const = 0;
+    virtual GlyphType CellType(GlyphNumber g, const std::vector<bool>& components) const = 0;
+    // The glyph's name as its cell shows it, empty for none.
+    virtual QString GlyphName(GlyphNumber g) const = 0;
 
 protected:
+    ~GlyphGridSource() = default;
+};
+
+// The picture control of the font window: it owns the picture of the rows
+// in view and tells its window of the mouse through its signals; the window
+// owns the commands.
+class GlyphGridWidget : public PictureWidget {
+    Q_OBJECT
+
+public:
+    GlyphGridWidget(QWidget* parent, const GlyphGridSource& source);
+
+    // A cell with its name; complete is false when the glyph could not be
+    // drawn (the cell then shows what could be).
+    struct DrawnCell {
+        QImage image;
+        bool complete = true;
+    };
+    DrawnCell DrawCell(GlyphNumber g, double pointSize, GlyphType type) const;
+    // Draws grid rows row .. row + rows - 1 from height y of target; the
+    // cells drawn in place on the drawing crew, while meanwhile runs on this
+    // thread. False when a glyph could not be drawn.
+    bool DrawGridRows(QImage& target, int y, int32_t row, int32_t rows, int32_t columns,
+                      const std::vector<bool>& components, double pointSize,
+                      const std::function<void()>& meanwhile = {});
+
+    // Draws the picture afresh with grid row top at its top: every cell in view.
+    void Redraw(int32_t top);
+    // Brings the picture to grid row top: the rows still in view move, only
+    // the rows that come into view are drawn. False (and nothing done) when
+    // the picture is to be drawn afresh instead.
+    bool ScrollTo(int32_t top);
+    // Draws the cells of these glyphs again where they are in view.
+    void RedrawCells(const std::vector<GlyphNumber>& glyphs);
+    // The glyph numbers of the cells in view, first and last; nothing
+    // before the picture is first drawn.
+    std::optional<std::pair<int64_t, int64_t>> ShownGlyphs() const;
+
+Q_SIGNALS:
+    // The mouse at pixel of the picture: moved, clicked (a left click that
+    // is not the end of a double-click), double-clicked, or asking for the
+    // cell menu at globalPos.
+    void MouseMoved(QPoint pixel);
+    void Clicked(QPoint pixel);
+    void DoubleClicked(QPoint pixel);
+    void MenuAsked(QPoint pixel, QPoint globalPos);
+    // The wheel turned by rows (upwards positive).
+    void WheelTurned(int rows);
+    // The control's size changed; the mouse left it.
+    void Resized();
+    void MouseLeft();
+
+protected:
+    QColor Background() const override { return Qt::white; }
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -77,14 +140,6 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    friend class FontWindow;
-    // A cell with its name; complete is false when the glyph could not be
-    // drawn (the cell then shows what could be).
-    struct DrawnCell {
-        QImage image;
-        bool complete = true;
-    };
-    DrawnCell DrawCell(GlyphNumber g, double pointSize, GlyphType type) const;
     // Draws glyph g's cell without its name into the 32-bit pixels at bits
     // (stride bytes from line to line): false when the glyph could not be
     // drawn. Touches nothing but those pixels: the drawing crew's threads
@@ -109,15 +164,33 @@ private:
                       std::vector<PlacedCell>& cells);
     bool EndGridRow(QImage& target, int y, int32_t row, int32_t columns, const std::vector<bool>& components,
                     double pointSize);
-    // Draws grid rows row .. row + rows - 1 from height y of target; the
-    // cells drawn in place on the drawing crew, while meanwhile runs on this
-    // thread. False when a glyph could not be drawn.
-    bool DrawGridRows(QImage& target, int y, int32_t row, int32_t rows, int32_t columns,
-                      const std::vector<bool>& components, double pointSize,
-                      const std::function<void()>& meanwhile = {});
-    QImage picture_;
-    FontWindow* owner_;
+    // Draws the picture's rows rowSlots (0 for the top one) afresh, in full (a
+    // partly visible row too) in the store.
+    void DrawPictureRows(const RowSpan& rowSlots, const std::vector<bool>& components,
+                         const std::function<void()>& meanwhile = {});
+    // Points the picture at the store's rows from storeBase_ on.
+    void ShowStoreRows();
+    // The picture's rectangle of glyph g's cell, empty when not in view.
+    QRect PictureCell(GlyphNumber g) const;
+    // Draws a cell in view (a partly visible one in full in the store).
+    void PutPictureCell(GlyphNumber g, const QImage& cell);
+
+    const GlyphGridSource& source_;
     bool skipRelease_ = false;
+    // What the picture shows: the grid row at its top (-1 when it is to be
+    // drawn afresh), the columns and the glyph count it was drawn with.
+    int32_t pictureTop_ = -1;
+    int32_t pictureColumns_ = 0;
+    int32_t pictureGlyphs_ = 0;
+    // The rows the picture shows, each in full (a partly visible one too,
+    // so that a scroll brings all of it into view), lie in store_ from row
+    // storeBase_ on; the picture is a view of those lines, not a copy. The
+    // store holds twice the rows shown: a scroll moves the view over the
+    // store and draws only the rows that come into view; the rows that stay
+    // are moved back to the store's far end only when the view reaches its
+    // end, once every so many rows.
+    QImage store_;
+    int32_t storeBase_ = 0;
 };
 
 }  // namespace zel

@@ -1,8 +1,6 @@
 #include "MainMenus.h"
 
 #include "ChildWindow.h"
-#include "MainWindow.h"
-#include "zel/app/program/OptionsDialog.h"
 #include "zel/app/program/ToolBarIcons.h"
 
 #include <QAction>
@@ -13,6 +11,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -37,7 +36,7 @@ bool ClipboardHas(const char* type) {
 
 }  // namespace
 
-MainMenus::MainMenus(MainWindow& window) : window_(window) {
+MainMenus::MainMenus(QMainWindow& frame, MenuHost& host) : frame_(frame), host_(host) {
     BuildMenus();
     BuildToolBar();
 }
@@ -46,7 +45,7 @@ QAction* MainMenus::MakeAction(MenuCommand command) {
     const MenuCommandInfo& info = CommandInfo(command);
     const QString caption = QStringFromUtf8(info.caption);
     const QString hint = QStringFromUtf8(info.hint);
-    auto* a = new QAction(caption, &window_);
+    auto* a = new QAction(caption, &frame_);
     a->setObjectName(QStringFromUtf8(info.objectName));
     a->setStatusTip(hint);
     a->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
@@ -56,7 +55,7 @@ QAction* MainMenus::MakeAction(MenuCommand command) {
 }
 
 void MainMenus::BuildMenus() {
-    QMenuBar* bar = window_.menuBar();
+    QMenuBar* bar = frame_.menuBar();
     auto menu = [&](const QString& caption, const QString& hint) {
         QMenu* m = bar->addMenu(caption);
         m->menuAction()->setStatusTip(hint);
@@ -75,8 +74,8 @@ void MainMenus::BuildMenus() {
         actions_[command] = sub->menuAction();
         return sub;
     };
-    auto on = [&](MenuCommand command, void (MainWindow::*handler)()) {
-        connect(actions_.at(command), &QAction::triggered, this, [this, handler] { (window_.*handler)(); });
+    auto on = [&](MenuCommand command) {
+        connect(actions_.at(command), &QAction::triggered, this, [this, command] { host_.RunMenuCommand(command); });
     };
     using C = MenuCommand;
 
@@ -129,7 +128,7 @@ void MainMenus::BuildMenus() {
     QMenu* view = menu(QStringLiteral("&View"), QStringLiteral("View related commands"));
     QAction* samplesItem = add(view, C::Samples);
     samplesItem->setCheckable(true);
-    connect(samplesItem, &QAction::triggered, this, [this](bool checked) { window_.OnSamples(checked); });
+    connect(samplesItem, &QAction::triggered, this, [this](bool checked) { host_.OnSamples(checked); });
     add(view, C::GridOptions);
     add(view, C::UpdateWindows);
 
@@ -145,56 +144,55 @@ void MainMenus::BuildMenus() {
             all[i]->deleteLater();
         }
         int n = 1;
-        for (QMdiSubWindow* sub : window_.MdiArea()->subWindowList(QMdiArea::CreationOrder)) {
+        for (QMdiSubWindow* sub : host_.MdiArea()->subWindowList(QMdiArea::CreationOrder)) {
             QAction* a = window->addAction(QStringLiteral("&%1 %2").arg(n++).arg(sub->windowTitle()));
             a->setCheckable(true);
-            a->setChecked(sub == window_.MdiArea()->currentSubWindow());
-            connect(a, &QAction::triggered, this, [this, sub] { window_.MdiArea()->setActiveSubWindow(sub); });
+            a->setChecked(sub == host_.MdiArea()->currentSubWindow());
+            connect(a, &QAction::triggered, this, [this, sub] { host_.MdiArea()->setActiveSubWindow(sub); });
         }
     });
 
     QMenu* help = menu(QStringLiteral("&Help"), QStringLiteral("Help commands"));
     for (C command : {C::HelpContents, C::SearchForHelp, C::NewVersion, C::About}) add(help, command);
 
-    on(C::FileNew, &MainWindow::OnFileNew);
-    on(C::OpenFontFile, &MainWindow::OnFileFontFile);
-    on(C::Save, &MainWindow::OnFileSave);
-    on(C::SaveAs, &MainWindow::OnFileSaveAs);
-    on(C::SaveAll, &MainWindow::OnFileSaveAll);
-    on(C::Close, &MainWindow::OnFileClose);
-    on(C::CloseAll, &MainWindow::OnFileCloseAll);
-    on(C::Exit, &MainWindow::OnFileExit);
-    on(C::Print, &MainWindow::OnFilePrint);
-    on(C::Undo, &MainWindow::OnUndo);
-    on(C::Redo, &MainWindow::OnRedo);
-    on(C::Repeat, &MainWindow::OnRepeat);
-    on(C::Cut, &MainWindow::OnCut);
-    on(C::Copy, &MainWindow::OnCopy);
-    on(C::Paste, &MainWindow::OnPaste);
-    for (C hidden : {C::PasteSpecial, C::GeneralSettings, C::Metrics, C::Kerning, C::MakeSimple})
-        on(hidden, &MainWindow::NotImplemented);
-    connect(actions_.at(C::Options), &QAction::triggered, this, [this] { window_.OptionsForm()->exec(); });
-    on(C::InsertGlyphs, &MainWindow::OnGlyphInsert);
-    on(C::DeleteGlyphs, &MainWindow::OnGlyphDelete);
-    on(C::ClearGlyphs, &MainWindow::OnGlyphClear);
-    on(C::DeleteContours, &MainWindow::OnGlyphDelete);
-    on(C::GridOptions, &MainWindow::OnGrid);
-    on(C::PlatformTable, &MainWindow::EditPlatformTable);
-    on(C::PostTable, &MainWindow::EditGlyphNames);
-    on(C::CmapTable, &MainWindow::EditCharacterMapping);
-    on(C::NameTable, &MainWindow::EditFontNames);
-    on(C::UpdateWindows, &MainWindow::OnViewUpdateWindows);
-    connect(actions_.at(C::Cascade), &QAction::triggered, window_.MdiArea(), &QMdiArea::cascadeSubWindows);
-    connect(actions_.at(C::Tile), &QAction::triggered, window_.MdiArea(), &QMdiArea::tileSubWindows);
-    on(C::ArrangeIcons, &MainWindow::OnWindowArrange);
-    on(C::MinimizeAll, &MainWindow::OnWindowMinimize);
-    on(C::About, &MainWindow::OnAbout);
-    on(C::HelpContents, &MainWindow::OnHelpContents);
-    on(C::SearchForHelp, &MainWindow::OnSearchForHelp);
-    on(C::NewVersion, &MainWindow::OnNewVersion);
-    on(C::OpenInstalledFont, &MainWindow::OnFileInstalledFont);
-    on(C::TestFont, &MainWindow::OnFontTest);
-    on(C::InstallFont, &MainWindow::OnFontInstall);
+    on(C::FileNew);
+    on(C::OpenFontFile);
+    on(C::Save);
+    on(C::SaveAs);
+    on(C::SaveAll);
+    on(C::Close);
+    on(C::CloseAll);
+    on(C::Exit);
+    on(C::Print);
+    on(C::Undo);
+    on(C::Redo);
+    on(C::Repeat);
+    on(C::Cut);
+    on(C::Copy);
+    on(C::Paste);
+    for (C hidden : {C::PasteSpecial, C::GeneralSettings, C::Metrics, C::Kerning, C::MakeSimple}) on(hidden);
+    connect(actions_.at(C::Options), &QAction::triggered, this, [this] { host_.ShowOptions(); });
+    on(C::InsertGlyphs);
+    on(C::DeleteGlyphs);
+    on(C::ClearGlyphs);
+    on(C::DeleteContours);
+    on(C::GridOptions);
+    on(C::PlatformTable);
+    on(C::PostTable);
+    on(C::CmapTable);
+    on(C::NameTable);
+    on(C::UpdateWindows);
+    connect(actions_.at(C::Cascade), &QAction::triggered, host_.MdiArea(), &QMdiArea::cascadeSubWindows);
+    connect(actions_.at(C::Tile), &QAction::triggered, host_.MdiArea(), &QMdiArea::tileSubWindows);
+    on(C::ArrangeIcons);
+    on(C::MinimizeAll);
+    on(C::About);
+    on(C::HelpContents);
+    on(C::SearchForHelp);
+    on(C::NewVersion);
+    on(C::OpenInstalledFont);
+    on(C::TestFont);
+    on(C::InstallFont);
     for (C command :
          {C::NewContour, C::ChangeDirection, C::AddPoints, C::DeletePoints, C::PointsOnCurve, C::PointsOffCurve})
         connect(actions_.at(command), &QAction::triggered, this, [this, command] { RouteEditorCommand(command); });
@@ -202,40 +200,40 @@ void MainMenus::BuildMenus() {
 
 void MainMenus::BuildToolBar() {
     // The title is what the main window's context menu lists the bar as.
-    toolBar_ = window_.addToolBar(QStringLiteral("ToolBar1"));
+    toolBar_ = frame_.addToolBar(QStringLiteral("ToolBar1"));
     toolBar_->setObjectName(QStringLiteral("ToolBar"));
     toolBar_->setMovable(false);
     // Pictures only; each button's hint is its tool tip and status text.
     toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     using C = MenuCommand;
-    auto button = [&](MenuCommand command, void (MainWindow::*handler)() = nullptr) {
+    auto button = [&](MenuCommand command, bool runs = false) {
         QAction* a = MakeAction(command);
         a->setIcon(ToolButtonIcon(command));
         a->setToolTip(QStringFromUtf8(CommandInfo(command).hint));
         toolBar_->addAction(a);
-        if (handler) connect(a, &QAction::triggered, this, [this, handler] { (window_.*handler)(); });
+        if (runs) connect(a, &QAction::triggered, this, [this, command] { host_.RunMenuCommand(command); });
         return a;
     };
-    button(C::NewButton, &MainWindow::OnFileNew);
-    button(C::OpenInstalledFontButton, &MainWindow::OnFileInstalledFont);
-    button(C::OpenFontFileButton, &MainWindow::OnFileFontFile);
-    button(C::CloseButton, &MainWindow::OnFileClose);
-    button(C::SaveButton, &MainWindow::OnFileSave);
-    button(C::SaveAllButton, &MainWindow::OnFileSaveAll);
+    button(C::NewButton, true);
+    button(C::OpenInstalledFontButton, true);
+    button(C::OpenFontFileButton, true);
+    button(C::CloseButton, true);
+    button(C::SaveButton, true);
+    button(C::SaveAllButton, true);
     toolBar_->addSeparator();
-    button(C::PrintButton, &MainWindow::OnFilePrint);
+    button(C::PrintButton, true);
     toolBar_->addSeparator();
-    button(C::CutButton, &MainWindow::OnCut);
-    button(C::CopyButton, &MainWindow::OnCopy);
-    button(C::PasteButton, &MainWindow::OnPaste);
+    button(C::CutButton, true);
+    button(C::CopyButton, true);
+    button(C::PasteButton, true);
     toolBar_->addSeparator();
-    button(C::UndoButton, &MainWindow::OnUndo);
-    button(C::RedoButton, &MainWindow::OnRedo);
-    button(C::RepeatButton, &MainWindow::OnRepeat);
+    button(C::UndoButton, true);
+    button(C::RedoButton, true);
+    button(C::RepeatButton, true);
     toolBar_->addSeparator();
-    button(C::TestFontButton, &MainWindow::OnFontTest);
-    button(C::InstallFontButton, &MainWindow::OnFontInstall);
-    button(C::RepaintButton, &MainWindow::OnViewUpdateWindows);
+    button(C::TestFontButton, true);
+    button(C::InstallFontButton, true);
+    button(C::RepaintButton, true);
     toolBar_->addSeparator();
     button(C::ZoomIn)->setCheckable(true);
     button(C::ZoomOut);
@@ -252,11 +250,11 @@ void MainMenus::BuildToolBar() {
     connect(zoomEdit_, &QLineEdit::returnPressed, this, [this] { ZoomEditCheck(true); });
     connect(zoomEdit_, &QLineEdit::editingFinished, this, [this] { ZoomEditCheck(false); });
     button(C::CenterGlyph);
-    button(C::ShowGrid, &MainWindow::ToggleShowGrid)->setCheckable(true);
-    auto* modes = new QActionGroup(&window_);
+    button(C::ShowGrid, true)->setCheckable(true);
+    auto* modes = new QActionGroup(&frame_);
     modes->addAction(button(C::ContourMode));
     modes->addAction(button(C::PointMode));
-    auto* shown = new QActionGroup(&window_);
+    auto* shown = new QActionGroup(&frame_);
     shown->addAction(button(C::ShowAllPoints));
     shown->addAction(button(C::ShowOnCurvePoints));
     for (C command : {C::ContourMode, C::PointMode, C::ShowAllPoints, C::ShowOnCurvePoints})
@@ -268,14 +266,14 @@ void MainMenus::BuildToolBar() {
     actions_.at(C::ShowAllPoints)->setChecked(true);
 
     toolBar_->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto* pm = new QMenu(&window_);
+    auto* pm = new QMenu(&frame_);
     QAction* samples = MakeAction(MenuCommand::SamplesPopup);
     samples->setCheckable(true);
     pm->addAction(samples);
-    connect(samples, &QAction::triggered, this, [this](bool checked) { window_.OnSamples(checked); });
+    connect(samples, &QAction::triggered, this, [this](bool checked) { host_.OnSamples(checked); });
     QAction* gridOptions = MakeAction(MenuCommand::GridOptionsPopup);
     pm->addAction(gridOptions);
-    connect(gridOptions, &QAction::triggered, this, [this] { window_.OnGrid(); });
+    connect(gridOptions, &QAction::triggered, this, [this] { host_.RunMenuCommand(MenuCommand::GridOptions); });
     connect(toolBar_, &QWidget::customContextMenuRequested, this,
             [this, pm](const QPoint& pos) { pm->exec(toolBar_->mapToGlobal(pos)); });
 }
@@ -291,7 +289,7 @@ void MainMenus::AddStoredStateItems() {
     for (std::size_t i = 0; i < reopenItems_.size(); ++i) {
         QAction* item = recentMenu_->addAction(QString());
         item->setVisible(false);
-        connect(item, &QAction::triggered, this, [this, item] { window_.ReopenFile(item->text()); });
+        connect(item, &QAction::triggered, this, [this, item] { host_.ReopenFile(item->text()); });
         reopenItems_[i] = item;
     }
 }
@@ -309,10 +307,10 @@ void MainMenus::ShowRecentFiles(const RecentFiles& files) {
 
 MenuSnapshot MainMenus::Snapshot() const {
     MenuSnapshot s;
-    s.childCount = static_cast<int>(window_.Children().size());
+    s.childCount = static_cast<int>(host_.Children().size());
     s.clipboardHasSelection = ClipboardHas(GlyphSelectionMimeType);
     s.clipboardHasContours = ClipboardHas(GlyphContoursMimeType);
-    if (ChildWindow* active = window_.ActiveChild()) {
+    if (ChildWindow* active = host_.ActiveChild()) {
         s.active = active->Kind();
         active->FillMenuSnapshot(s);
         if (UndoHistory* undo = active->UndoRedoHistory()) {
@@ -365,9 +363,9 @@ void MainMenus::RouteEditorCommand(MenuCommand command, double value) {
         command = checked(C::ContourMode) ? C::ContourMode : C::PointMode;
     if (command == C::ShowAllPoints || command == C::ShowOnCurvePoints)
         command = checked(C::ShowAllPoints) ? C::ShowAllPoints : C::ShowOnCurvePoints;
-    if (ChildWindow* c = window_.ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor)
+    if (ChildWindow* c = host_.ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor)
         c->EditorCommand(command, value);
-    window_.UpdateMenuItems();
+    host_.UpdateMenuItems();
 }
 
 void MainMenus::ZoomEditCheck(bool apply) {
@@ -416,7 +414,7 @@ bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const bool tab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
                              !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-            ChildWindow* active = window_.ActiveChild();
+            ChildWindow* active = host_.ActiveChild();
             if (tab && active && active->Kind() == ActiveChildKind::GlyphEditor) {
                 active->setFocus(key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier)
                                      ? Qt::BacktabFocusReason

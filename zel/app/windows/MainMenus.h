@@ -1,8 +1,8 @@
 // The main window's menus and tool bar: the menu bar, the tool bar with its
 // zoom edit and pop-up menu, one action per command (made from its row of
 // kMenuCommands), the reopen items and the Window menu's list of children.
-// The commands go to the main window; the enabling it works out comes back
-// here as a MenuState.
+// The commands go to the window that carries the menus, through MenuHost;
+// the enabling it works out comes back here as a MenuState.
 #pragma once
 
 #include "zel/app/core/MenuState.h"
@@ -13,21 +13,44 @@
 
 #include <array>
 #include <map>
+#include <vector>
 
 class QAction;
 class QLineEdit;
+class QMainWindow;
+class QMdiArea;
 class QMenu;
 class QToolBar;
 
 namespace zel {
 
-class MainWindow;
+class ChildWindow;
+
+// What the menus need of the window that carries out their commands: its
+// children (for the menus' rules and the Window menu) and the commands.
+class MenuHost {
+public:
+    virtual QMdiArea* MdiArea() const = 0;
+    // Child windows in the order they were created, and the active one.
+    virtual std::vector<ChildWindow*> Children() const = 0;
+    virtual ChildWindow* ActiveChild() const = 0;
+    // Carries out the command of a menu item or tool button.
+    virtual void RunMenuCommand(MenuCommand command) = 0;
+    virtual void OnSamples(bool checked) = 0;
+    virtual void ReopenFile(const QString& path) = 0;
+    virtual void ShowOptions() = 0;
+    // Works out the menus' state and hands it to them (Apply).
+    virtual void UpdateMenuItems() = 0;
+
+protected:
+    ~MenuHost() = default;
+};
 
 class MainMenus : public QObject {
 public:
-    // Builds the menu bar and the tool bar of window and connects each item
-    // to its command.
-    explicit MainMenus(MainWindow& window);
+    // Builds the menu bar and the tool bar of frame and connects each item
+    // to its command at host.
+    MainMenus(QMainWindow& frame, MenuHost& host);
 
     QAction* Action(MenuCommand command) const;
     QMenu* RecentClosedFilesMenu() const { return recentMenu_; }
@@ -61,7 +84,8 @@ private:
     // Gives the zoom edit the width of the widest zoom it shows, in its font.
     void FitZoomEdit();
 
-    MainWindow& window_;
+    QMainWindow& frame_;
+    MenuHost& host_;
     std::map<MenuCommand, QAction*> actions_;
     QMenu* recentMenu_ = nullptr;
     std::array<QAction*, RecentFiles::MaxEntries> reopenItems_{};

@@ -72,7 +72,7 @@ MainWindow::MainWindow(ProxyOptions& proxy, UserPrompts& prompts, QWidget* paren
     if (QScreen* s = screen()) screenArea = s->availableGeometry();
     const QSize size = QSize(1000, 760).boundedTo(screenArea.size() * 9 / 10);
     setGeometry(QRect(QPoint(0, 0), size).translated(screenArea.center() - QRect(QPoint(0, 0), size).center()));
-    menus_ = std::make_unique<MainMenus>(*this);
+    menus_ = std::make_unique<MainMenus>(*this, *this);
     statusBar()->showMessage(QString());
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
     // The clipboard viewer: Paste follows what the clipboard holds.
@@ -119,14 +119,12 @@ void MainWindow::RestoreStoredState() {
     });
     editorSettings_.gridSetting = -2;
     menus_->AddStoredStateItems();
-    QString stored;
-    const bool mainStored = ReadRegistryString(kMainWindowKey, QStringLiteral("Position"), stored);
+    const bool mainStored = ReadSettingsString(kMainWindowKey, QStringLiteral("Position")).has_value();
     RestoreWindowPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
     samples_ = std::make_unique<SamplesToolWindow>(*this, prompts_, mainStored);
-    QStringList list;
-    ReadRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
     std::vector<std::string> entries;
-    for (const QString& s : list) entries.push_back(s.toStdString());
+    if (const auto list = ReadSettingsStringList(kClosedFilesKey, QStringLiteral("File_")))
+        for (const QString& s : *list) entries.push_back(s.toStdString());
     recentFiles_.Assign(std::move(entries));
     UpdateReopenMenu();
     UpdateMenuItems();
@@ -143,14 +141,14 @@ void MainWindow::StoreSettings() {
     settingsStored_ = true;
     QStringList list;
     for (const std::string& s : recentFiles_.Entries()) list << QString::fromStdString(s);
-    bool written = WriteRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
+    bool written = WriteSettingsStringList(kClosedFilesKey, QStringLiteral("File_"), list);
     if (samples_ && !samples_->SavePlace()) written = false;
     if (!SaveMainPlace()) written = false;
     if (!written)
         prompts_.Error(destroyed_ ? nullptr : this,
                        QStringLiteral("The settings could not be written to %1: the places of the windows and the "
                                       "list of recently closed files are not kept for the next start.")
-                           .arg(RegistryFileName()));
+                           .arg(SettingsFileName()));
 }
 
 bool MainWindow::ListenForHandOver(const QString& socket) {

@@ -7,6 +7,7 @@
 
 #include "FontWindow.h"
 #include "GlyphEditWindow.h"
+#include "MainMenus.h"
 #include "zel/app/core/FontInstall.h"
 #include "zel/app/core/MenuState.h"
 #include "zel/app/core/WindowRules.h"
@@ -42,7 +43,7 @@ class SamplesToolWindow;
 class NewVersionWindow;
 class UserPrompts;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public MenuHost {
 public:
     // proxy: the program's proxy settings, for the product-news window;
     // prompts: the message boxes and file dialogs the main window and every
@@ -65,7 +66,7 @@ public:
     // Glyph-editor grid: distance 1, 2, 5 or 10; negative when hidden.
     int32_t GridSetting() const { return editorSettings_.gridSetting; }
 
-    QMdiArea* MdiArea() const { return mdiArea_; }
+    QMdiArea* MdiArea() const override { return mdiArea_; }
     // The guide lines of the glyph editors, one set for all of them.
     GuideStore& Guides() { return editorSettings_.guides; }
     QAction* Action(MenuCommand command) const;
@@ -93,10 +94,10 @@ public:
     // place in view, each new one cascaded from the top left.
     QMdiSubWindow* AddChildWindow(ChildWindow* child, const QString& caption, QSize contentSize = QSize());
     // Child windows in the order they were created.
-    std::vector<ChildWindow*> Children() const;
+    std::vector<ChildWindow*> Children() const override;
     // Every child window, also those closed but not yet freed.
     QList<QMdiSubWindow*> AllSubWindows() const;
-    ChildWindow* ActiveChild() const;
+    ChildWindow* ActiveChild() const override;
     FontWindow* GetActiveFontWindow() const;
     // The font windows in the order they were opened.
     std::vector<FontWindow*> FontWindows() const;
@@ -121,7 +122,7 @@ public:
     void RemoveFileFromMostRecentClosedFiles(const QString& path);
     void AddFileToMostRecentClosedFiles(const QString& path);
     void UpdateReopenMenu();
-    void ReopenFile(const QString& path);
+    void ReopenFile(const QString& path) override;
     const RecentFiles& RecentFileList() const { return recentFiles_; }
 
     // The running copy received a path from a second start: the font opens
@@ -131,7 +132,7 @@ public:
     bool ListenForHandOver(const QString& socket);
 
     // ---- menu state ----
-    void UpdateMenuItems();
+    void UpdateMenuItems() override;
     MenuSnapshot CurrentMenuSnapshot() const;
     void SetCutCopyEnabled(bool enabled);
     // Releases the zoom-in button and shows the active editor's zoom and
@@ -180,10 +181,14 @@ public:
     void OnFontInstall();
     // View > Samples and the tool bar menu's Samples: shows or hides the
     // samples window as the item's check says.
-    void OnSamples(bool checked);
+    void OnSamples(bool checked) override;
     // The samples window was shown or hidden: both "&Samples" items follow.
     void SamplesShown(bool shown);
     void NotImplemented();
+    // The handler of a command of the menus and the tool bar.
+    void RunMenuCommand(MenuCommand command) override;
+    // Tools > Options.
+    void ShowOptions() override;
     // The zoom edit was left (apply false) or Enter was pressed in it (apply true).
     void ZoomEditCheck(bool apply);
     // Hands a glyph-editor command to the active editor.

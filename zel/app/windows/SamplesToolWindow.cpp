@@ -20,8 +20,7 @@ SamplesToolWindow::SamplesToolWindow(MainWindow& main, UserPrompts& prompts, boo
     window_ = new SamplesWindow(prompts, &main_);
     QObject::connect(window_, &SamplesWindow::HintChanged, &main_, &MainWindow::ShowHint);
     QObject::connect(window_, &SamplesWindow::ShownChanged, &main_, &MainWindow::SamplesShown);
-    QString stored;
-    const bool samplesStored = ReadRegistryString(kToolWindowsKey, QStringLiteral("Samples"), stored);
+    const bool samplesStored = ReadSettingsString(kToolWindowsKey, QStringLiteral("Samples")).has_value();
     if (!samplesStored) PlaceFirst(!mainStored);
     RestoreWindowPosition(window_, kToolWindowsKey, QStringLiteral("Samples"), false);
     needPlace_ = !samplesStored;
@@ -69,7 +68,7 @@ bool SamplesToolWindow::SavePlace() {
     if (held_) {
         // Never shown in this run: it is still to be shown at the next.
         const QRect g = window_->geometry();
-        return WriteRegistryString(
+        return WriteSettingsString(
             kToolWindowsKey, QStringLiteral("Samples"),
             QString::fromStdString(FormatWindowPosition(true, false, g.left(), g.top(), g.width(), g.height(), false)));
     }

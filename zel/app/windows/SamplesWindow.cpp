@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <utility>
 
 namespace zel {
 
@@ -32,15 +33,11 @@ constexpr uint32_t kNavy = 0x800000;  // 0x00BBGGRR
 
 // ---- the picture ------------------------------------------------------------
 
-SamplesImageWidget::SamplesImageWidget(SamplesWindow* owner) : QWidget(owner), owner_(owner) {
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+SamplesImageWidget::SamplesImageWidget(SamplesWindow* owner) : PictureWidget(owner), owner_(owner) {}
 
-void SamplesImageWidget::paintEvent(QPaintEvent* event) {
-    QPainter p(this);
-    for (const QRect& r : event->region() - picture_.rect()) p.fillRect(r, palette().color(QPalette::Window));
-    for (const QRect& r : event->region() & picture_.rect()) p.drawImage(r.topLeft(), picture_, r);
+void SamplesImageWidget::ShowPicture(QImage picture) {
+    SetPicture(std::move(picture));
+    update();
 }
 
 void SamplesImageWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -165,8 +162,7 @@ void SamplesWindow::RedrawSamples() {
     QImage bitmap(samplesPicture_->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     bitmap.fill(palette().color(QPalette::Window));
     DrawSamples(bitmap, SamplePointSize);
-    samplesPicture_->picture_ = std::move(bitmap);
-    samplesPicture_->update();
+    samplesPicture_->ShowPicture(std::move(bitmap));
 }
 
 void SamplesWindow::UpdateSampleScroll() {

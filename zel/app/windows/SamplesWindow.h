@@ -9,6 +9,7 @@
 // it is missing or does not load, the font the program carries is used.
 #pragma once
 
+#include "PictureWidget.h"
 #include "zel/app/core/SamplesGrid.h"
 #include "zel/model/Font.h"
 
@@ -28,16 +29,15 @@ namespace zel {
 class SamplesWindow;
 class UserPrompts;
 
-// The picture of the samples window: it shows its image and hands its
-// mouse to the window.
-class SamplesImageWidget : public QWidget {
+// The picture of the samples window: it shows the samples in view, drawn by
+// the window, and hands its mouse to the window.
+class SamplesImageWidget : public PictureWidget {
 public:
     explicit SamplesImageWidget(SamplesWindow* owner);
-    // What the control shows: the samples in view.
-    const QImage& Picture() const { return picture_; }
+    // Shows picture in place of the one shown.
+    void ShowPicture(QImage picture);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -45,8 +45,6 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    friend class SamplesWindow;
-    QImage picture_;
     SamplesWindow* owner_;
 };
 

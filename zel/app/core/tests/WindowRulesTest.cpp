@@ -66,19 +66,15 @@ TEST(WindowRules, HandOverRejectsBadFrames) {
 
 TEST(WindowRules, NextCommaIntegerTakesEachNumberOnce) {
     std::string text = "1,-20,x,4";
-    int32_t v = 0;
-    EXPECT_TRUE(NextCommaInteger(text, v));
-    EXPECT_EQ(v, 1);
-    EXPECT_TRUE(NextCommaInteger(text, v));
-    EXPECT_EQ(v, -20);
-    EXPECT_FALSE(NextCommaInteger(text, v));
+    EXPECT_EQ(NextCommaInteger(text), 1);
+    EXPECT_EQ(NextCommaInteger(text), -20);
+    EXPECT_EQ(NextCommaInteger(text), std::nullopt);
     EXPECT_EQ(text, "x,4");
     text = "7";
-    EXPECT_TRUE(NextCommaInteger(text, v));
-    EXPECT_EQ(v, 7);
-    EXPECT_FALSE(NextCommaInteger(text, v));  // not the last number again
+    EXPECT_EQ(NextCommaInteger(text), 7);
+    EXPECT_EQ(NextCommaInteger(text), std::nullopt);  // not the last number again
     text = ",5";
-    EXPECT_FALSE(NextCommaInteger(text, v));
+    EXPECT_EQ(NextCommaInteger(text), std::nullopt);
     EXPECT_EQ(text, ",5");
 }
 

@@ -50,14 +50,14 @@ GlyphNumber FirstOfType(const FontWindow& w, GlyphType type) {
 
 }  // namespace
 
-using GlyphGridWindowTest = GuiTest;
+using GlyphGridWidgetTest = GuiTest;
 
 TEST(AverageColor, PerByte) {
     EXPECT_EQ(AverageColor(0x00FF00FF, 0x00010001), 0x00800080u);
     EXPECT_EQ(AverageColor(0xFFFFFFFF, 0xFFFFFFFF), 0xFFFFFFFFu);
 }
 
-TEST_F(GlyphGridWindowTest, MarkersAndSelectionAsDrawn) {
+TEST_F(GlyphGridWidgetTest, MarkersAndSelectionAsDrawn) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
@@ -102,7 +102,7 @@ TEST_F(GlyphGridWindowTest, MarkersAndSelectionAsDrawn) {
     prompts.answers = {Answer::No};
 }
 
-TEST_F(GlyphGridWindowTest, ClickHitTestsItsOwnWindow) {
+TEST_F(GlyphGridWidgetTest, ClickHitTestsItsOwnWindow) {
     auto m = MakeMain();
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     m->OpenFontFile(f);
@@ -132,7 +132,7 @@ TEST_F(GlyphGridWindowTest, ClickHitTestsItsOwnWindow) {
     prompts.answers = {Answer::No, Answer::No};
 }
 
-TEST_F(GlyphGridWindowTest, NarrowAndMinimisedWindowsKeepWorking) {
+TEST_F(GlyphGridWidgetTest, NarrowAndMinimisedWindowsKeepWorking) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
@@ -149,7 +149,7 @@ TEST_F(GlyphGridWindowTest, NarrowAndMinimisedWindowsKeepWorking) {
     prompts.answers = {Answer::No};
 }
 
-TEST_F(GlyphGridWindowTest, DoubleClickOpensAtMostFiveEditors) {
+TEST_F(GlyphGridWidgetTest, DoubleClickOpensAtMostFiveEditors) {
     auto m = MakeMain();
     InstallStubEditors(*m);
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
@@ -173,7 +173,7 @@ TEST_F(GlyphGridWindowTest, DoubleClickOpensAtMostFiveEditors) {
     EXPECT_TRUE(m->Children().empty());
 }
 
-TEST_F(GlyphGridWindowTest, EveryDejaVuFontShowsItsWholeGrid) {
+TEST_F(GlyphGridWidgetTest, EveryDejaVuFontShowsItsWholeGrid) {
     auto m = MakeMain();
     QDirIterator it(QStringLiteral("/usr/share/fonts/truetype/dejavu"), {QStringLiteral("*.ttf")});
     int fonts = 0;
@@ -223,7 +223,7 @@ void ExpectGridFillsWindow(const FontWindow& w, const char* when) {
 
 }  // namespace
 
-TEST_F(GlyphGridWindowTest, GridFollowsMaximisingAndRestoring) {
+TEST_F(GlyphGridWidgetTest, GridFollowsMaximisingAndRestoring) {
     auto m = MakeMain();
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     m->OpenFontFile(f);
@@ -256,7 +256,7 @@ TEST_F(GlyphGridWindowTest, GridFollowsMaximisingAndRestoring) {
     prompts.answers = {Answer::No, Answer::No};
 }
 
-TEST_F(GlyphGridWindowTest, FirstHoverNamesTheGlyphUnderThePointer) {
+TEST_F(GlyphGridWidgetTest, FirstHoverNamesTheGlyphUnderThePointer) {
     auto m = MakeMain();
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     for (int i = 0; i < 2; ++i) {
@@ -304,7 +304,7 @@ std::pair<GlyphNumber, GlyphNumber> CompositeAndComponent(const FontWindow& w) {
 // The picture is kept between repaints and only what changed is drawn: after
 // every scroll, selection change and edit it must equal the view drawn
 // afresh, with and without a partly visible row below the whole ones.
-TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
+TEST_F(GlyphGridWidgetTest, KeptPictureEqualsFreshDrawing) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
@@ -421,7 +421,7 @@ std::string CellsDifference(FontWindow& w, const QImage& bitmap) {
 // another format): either way each shows what its own drawing shows, with
 // its name, its kind's marker and its selection, cell after cell, wherever
 // the names, kinds and selection differ from those of the cell before.
-TEST_F(GlyphGridWindowTest, GridCellsEqualTheirOwnDrawing) {
+TEST_F(GlyphGridWidgetTest, GridCellsEqualTheirOwnDrawing) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
@@ -473,7 +473,7 @@ int ScreenDifferences(const FontWindow& w) {
 // A scroll moves what the screen shows and repaints only the rows that came
 // into view: the screen must show the picture afterwards, also when a cell
 // changed just before and was not repainted yet.
-TEST_F(GlyphGridWindowTest, ScreenShowsThePictureAfterScrolling) {
+TEST_F(GlyphGridWidgetTest, ScreenShowsThePictureAfterScrolling) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
@@ -509,7 +509,7 @@ TEST_F(GlyphGridWindowTest, ScreenShowsThePictureAfterScrolling) {
 // The grid's kinds (marker colours and hints) follow every change of the
 // component references: the list of glyphs used as components is kept
 // while the grid scrolls, never past an edit.
-TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
+TEST_F(GlyphGridWidgetTest, KindsFollowComponentChanges) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
@@ -614,7 +614,7 @@ protected:
 
 // A wheel step over the grid shows the rows that came in at once; the
 // scroll bar's slider is repainted a moment later, out of the step.
-TEST_F(GlyphGridWindowTest, WheelStepRepaintsTheScrollBarAfterTheGrid) {
+TEST_F(GlyphGridWidgetTest, WheelStepRepaintsTheScrollBarAfterTheGrid) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
@@ -645,7 +645,7 @@ TEST_F(GlyphGridWindowTest, WheelStepRepaintsTheScrollBarAfterTheGrid) {
 // The cell menu's Cut and Copy act on their own window and the main
 // window's items follow: Cut and Copy with the selection, Paste with the
 // clipboard, Undo with the cut.
-TEST_F(GlyphGridWindowTest, CellMenuCutAndCopyActOnTheirWindow) {
+TEST_F(GlyphGridWidgetTest, CellMenuCutAndCopyActOnTheirWindow) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
@@ -674,7 +674,7 @@ TEST_F(GlyphGridWindowTest, CellMenuCutAndCopyActOnTheirWindow) {
 // glyphs were inserted the copied numbers no longer name the same glyphs,
 // so the paste is one from another font. Such a paste over a glyph that
 // composites use is refused, and the window shows why.
-TEST_F(GlyphGridWindowTest, PastedCompositesKeepTheirComponentsOnlyInTheirFont) {
+TEST_F(GlyphGridWidgetTest, PastedCompositesKeepTheirComponentsOnlyInTheirFont) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
     FontWindow* first = m->GetActiveFontWindow();
