@@ -335,6 +335,10 @@ struct FontTableSlots {
     static constexpr auto maxp = &Font::maxp;
     static constexpr auto name = &Font::name;
     static constexpr auto post = &Font::post;
+    // The file's header, as last read or written.
+    static constexpr auto fileSize = &Font::fileSize_;
+    static constexpr auto sfntVersion = &Font::sfntVersion_;
+    static constexpr auto tableCount = &Font::tableCount_;
 };
 
 namespace {
@@ -811,8 +815,8 @@ private:
         ReserveLargeBuffer(image_, room);
         // Most of what the room allows is written at once; the file as loaded
         // tells how much.
-        PrefaultPages(image_.data(), std::min(room, size_t(std::max(font_.fileSize, 0))));
-        w_.U32(font_.sfntVersion);
+        PrefaultPages(image_.data(), std::min(room, size_t(std::max(font_.*FontTableSlots::fileSize, 0))));
+        w_.U32(font_.*FontTableSlots::sfntVersion);
         w_.U16(numTables_);
         uint16_t p = 1, e = 0;
         while (p * 2 <= numTables_) {
@@ -903,8 +907,8 @@ private:
         out_.Patch(12, directory_);
         const size_t written = out_.Size();
         out_.Finish();
-        font_.tableCount = numTables_;
-        font_.fileSize = static_cast<int32_t>(written);
+        font_.*FontTableSlots::tableCount = numTables_;
+        font_.*FontTableSlots::fileSize = static_cast<int32_t>(written);
     }
 
     HeadTable& Head() { return *(font_.*FontTableSlots::head); }
@@ -932,7 +936,7 @@ Font::~Font() { FreeTables(); }
 
 void Font::FreeTables() {
     for (const FontTableKind& kind : kFontTables) kind.reset(*this);
-    tableCount = 0;
+    tableCount_ = 0;
 }
 
 Result<std::vector<std::string>> Font::LoadFromFile(const std::string& fileName) {
@@ -986,8 +990,8 @@ Result<std::vector<std::string>> Font::LoadFromSource(FontSource& source, const 
             return Fail(OpenFailedMessage(displayName, read.error()));
         }
     }
-    fileSize = static_cast<int32_t>(source.Size());
-    sfntVersion = version;
+    fileSize_ = static_cast<int32_t>(source.Size());
+    sfntVersion_ = version;
     for (const DirectoryEntry& e : entries)
         if (!KeptKind(e.tag)) droppedTables_.push_back(e.tag);
 
@@ -1010,7 +1014,7 @@ Result<std::vector<std::string>> Font::LoadFromSource(FontSource& source, const 
     if (glyf) NoteGlyphsNotDrawn(*glyf, post.get(), reading.notes);
     if (cmap) droppedCmapSubtables_ = cmap->DroppedSubtables();
     if (glyf) droppedInstructionGlyphs_ = glyf->DroppedInstructionGlyphs();
-    tableCount = static_cast<uint16_t>(LoadedTables().size());
+    tableCount_ = static_cast<uint16_t>(LoadedTables().size());
     loadNotes_ = std::move(reading.notes.items);
 
     // What the tables said while they were read comes before the report.

@@ -56,7 +56,7 @@ TEST(GlyphOperations, ClearAndDeleteWithoutSelectionDoNothing) {
         auto font = MakeFont(AllSimple(4));
         const FontState before = Snapshot(*font);
         EXPECT_FALSE(run(*font));
-        EXPECT_FALSE(font->undo.CanUndo());
+        EXPECT_FALSE(font->History().CanUndo());
         EXPECT_EQ(Snapshot(*font), before);
     }
 }
@@ -80,11 +80,11 @@ TEST(GlyphOperations, EachCommandIsOneNamedStep) {
         for (int32_t round = 1; round <= 2; ++round) {
             SelectionOf(*font).Assign({GlyphNumber(2), GlyphNumber(4)});
             ASSERT_TRUE(run(*font));
-            EXPECT_EQ(font->undo.CurrentStep(), round);
-            EXPECT_EQ(font->undo.GetUndoName(), name);
-            EXPECT_FALSE(font->undo.Updating());
+            EXPECT_EQ(font->History().CurrentStep(), round);
+            EXPECT_EQ(font->History().GetUndoName(), name);
+            EXPECT_FALSE(font->History().Updating());
         }
-        EXPECT_EQ(font->undo.CanRepeat(), std::string(name) == "Insert Glyphs");
+        EXPECT_EQ(font->History().CanRepeat(), std::string(name) == "Insert Glyphs");
     }
 }
 
@@ -178,7 +178,7 @@ TEST(GlyphOperations, DeletingOrClearingAComponentIsRefused) {
         Refusals messages;
         EXPECT_FALSE(messages(c.run(*font)));
         EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
-        EXPECT_FALSE(font->undo.CanUndo());
+        EXPECT_FALSE(font->History().CanUndo());
         EXPECT_EQ(Snapshot(*font), before);
         EXPECT_EQ(SelectionOf(*font).Glyphs(), (Glyphs{GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)}));
     }
@@ -246,7 +246,7 @@ TEST(GlyphOperations, PasteThatWouldEmptyAComponentIsRefused) {
         EXPECT_EQ(pasted, 0u);
         EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
         EXPECT_EQ(Snapshot(*font), before);
-        EXPECT_FALSE(font->undo.CanUndo());
+        EXPECT_FALSE(font->History().CanUndo());
         EXPECT_EQ(SelectionOf(*font).Glyphs(), c.into);
     }
 }
@@ -259,7 +259,7 @@ TEST(GlyphOperations, DeletingEveryGlyphIsRefused) {
     EXPECT_EQ(messages.messages,
               std::vector<std::string>{"The glyphs cannot all be deleted: a font needs at least one glyph."});
     EXPECT_EQ(font->Glyf()->GetCount(), 3);
-    EXPECT_FALSE(font->undo.CanUndo());
+    EXPECT_FALSE(font->History().CanUndo());
 }
 
 TEST(GlyphOperations, InsertPlacesAndSelections) {
@@ -371,13 +371,13 @@ TEST(GlyphOperations, RepeatInsertsTheSameBlocksAsANewStep) {
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 2, SelectionOf(*font))));
     ASSERT_TRUE(Done(font->Repeat(SelectionOf(*font))));
     EXPECT_EQ(font->Glyf()->GetCount(), 8);
-    EXPECT_EQ(font->undo.CurrentStep(), 2);
-    EXPECT_EQ(font->undo.GetUndoName(), "Insert Glyphs");
+    EXPECT_EQ(font->History().CurrentStep(), 2);
+    EXPECT_EQ(font->History().GetUndoName(), "Insert Glyphs");
     EXPECT_EQ(SelectionOf(*font).Glyphs(), (Glyphs{GlyphNumber(1), GlyphNumber(2)}));
     EXPECT_EQ(StateOf(*font->Glyf(), GlyphNumber(5)), before.glyphs[0]);
     ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_EQ(font->Glyf()->GetCount(), 6);
-    EXPECT_FALSE(font->undo.CanRepeat());
+    EXPECT_FALSE(font->History().CanRepeat());
     ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_EQ(Snapshot(*font), before);
 }
@@ -403,7 +403,7 @@ TEST(GlyphOperations, RefusedInsertsOpenNoStep) {
         Refusals messages;
         EXPECT_FALSE(messages(font->InsertGlyphs(Font::InsertAt::BeforeSelected, c.count, SelectionOf(*font))));
         EXPECT_EQ(messages.messages.size(), 1u);
-        EXPECT_FALSE(font->undo.CanUndo());
+        EXPECT_FALSE(font->History().CanUndo());
         EXPECT_EQ(Snapshot(*font), before);
     }
     auto font = MakeFont(AllSimple(10));
@@ -424,9 +424,9 @@ TEST(GlyphOperations, UndoOfInsertRefusedWhenACompositeNowUsesANewGlyph) {
     ASSERT_FALSE(undone.ok());
     EXPECT_EQ(undone.error(), "Glyph 0 (glyph0) is used in composite glyph 2 (g2) and cannot be deleted.");
     EXPECT_EQ(Snapshot(*font), before);
-    EXPECT_TRUE(font->undo.CanUndo());
-    EXPECT_EQ(font->undo.GetUndoName(), "Insert Glyphs");
-    EXPECT_FALSE(font->undo.PlayingBack());
+    EXPECT_TRUE(font->History().CanUndo());
+    EXPECT_EQ(font->History().GetUndoName(), "Insert Glyphs");
+    EXPECT_FALSE(font->History().PlayingBack());
 }
 
 TEST(GlyphOperations, CopyWritesTheSelectionBlock) {
@@ -650,7 +650,7 @@ TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
         EXPECT_EQ(messages.messages, told);
         EXPECT_EQ(Snapshot(*target), before);
         EXPECT_EQ(SelectionOf(*target).Glyphs(), c.selection);
-        EXPECT_FALSE(target->undo.CanUndo());
+        EXPECT_FALSE(target->History().CanUndo());
     }
 
     // The block itself and the limits of the units per em are pasted.
@@ -684,7 +684,7 @@ TEST(GlyphOperations, PasteChecksTheTargetGlyphNumbers) {
                       std::vector<std::string>{"The glyphs cannot be pasted: the block names glyph 7, which this font "
                                                "does not have."});
             EXPECT_EQ(Snapshot(*target), before);
-            EXPECT_FALSE(target->undo.CanUndo());
+            EXPECT_FALSE(target->History().CanUndo());
         }
     }
 }
@@ -798,7 +798,7 @@ TEST(GlyphOperations, PastesOfCompositesThatCannotBeBuiltAreRefused) {
                   0u);
         EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
         EXPECT_EQ(Snapshot(*font), before);
-        EXPECT_FALSE(font->undo.CanUndo());
+        EXPECT_FALSE(font->History().CanUndo());
     }
 }
 
@@ -826,7 +826,7 @@ TEST(GlyphOperations, ForeignBlocksAreIgnoredQuietly) {
     EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(block.data(), 3, SelectionOf(*font))), 0u);
     EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(nullptr, 0, SelectionOf(*font))), 0u);
     EXPECT_TRUE(messages.messages.empty());
-    EXPECT_FALSE(font->undo.CanUndo());
+    EXPECT_FALSE(font->History().CanUndo());
 }
 
 // An editor open on a glyph follows the notifications: it finds the same
@@ -842,7 +842,7 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
     for (GlyphNumber g : {GlyphNumber(1), GlyphNumber(3), GlyphNumber(5), GlyphNumber(8), GlyphNumber(9)})
         editors.push_back({g, StateOf(*font->Glyf(), g)});
     int notifications = 0;
-    font->onGlyphNumbersMoved = [&](const Font::GlyphNumbersMoved& moved) {
+    font->SetGlyphNumbersMovedHandler([&](const Font::GlyphNumbersMoved& moved) {
         ++notifications;
         for (Editor& e : editors) {
             if (!e.open || e.glyph < moved.first) continue;
@@ -853,7 +853,7 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
             else
                 e.glyph = GlyphNumber(e.glyph.Value() - moved.count);
         }
-    };
+    });
     auto check = [&](const char* after) {
         SCOPED_TRACE(after);
         for (const Editor& e : editors)
@@ -889,7 +889,7 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
 TEST(GlyphOperations, ReplacingAnOutlineNamesTheGlyph) {
     auto font = MakeFont(AllSimple(6));
     std::set<uint16_t> replaced;
-    font->onGlyphReplaced = [&](GlyphNumber glyph) { replaced.insert(glyph.Value()); };
+    font->SetGlyphReplacedHandler([&](GlyphNumber glyph) { replaced.insert(glyph.Value()); });
     auto take = [&] { return std::exchange(replaced, {}); };
 
     SelectionOf(*font).Assign({GlyphNumber(2), GlyphNumber(5)});
