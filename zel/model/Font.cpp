@@ -1114,38 +1114,48 @@ void Font::SetGlyphKind(GlyphNumber glyph, GlyphKind kind) {
     if (glyf) glyf->SetGlyphKind(glyph, kind);
 }
 
-int16_t Font::AddComponent(GlyphNumber glyph, GlyphId component) {
-    return glyf ? glyf->AddComponent(glyph, component) : 0;
-}
-
-bool Font::DeleteComponent(GlyphNumber glyph, int32_t component) {
-    return glyf && glyf->DeleteComponent(glyph, component);
-}
-
-bool Font::SetComponent(GlyphNumber glyph, int32_t component, const GlyphComponent& value) {
-    std::vector<GlyphComponent>* components = glyf ? glyf->GetComponents(glyph) : nullptr;
-    if (!components || component < 1 || size_t(component) > components->size()) return false;
-    (*components)[size_t(component) - 1] = value;
-    return true;
-}
-
 namespace {
 
+std::string NoComponentText(const std::string& glyph, int32_t component) {
+    return glyph + " has no component " + std::to_string(component) + ".";
+}
+
 // Puts the whole of table into slot, keeping the object (and so the
-// pointers to it); false when there is none.
+// pointers to it); fails when there is none.
 template <typename Table>
-bool ReplaceTable(const std::unique_ptr<Table>& slot, Table&& table) {
-    if (!slot) return false;
+Result<void> ReplaceTable(const std::unique_ptr<Table>& slot, Table&& table, const char* tag) {
+    if (!slot) return Fail(std::string("The font has no '") + tag + "' table.");
     *slot = std::move(table);
-    return true;
+    return {};
 }
 
 }  // namespace
 
-bool Font::SetNames(NameTable names) { return ReplaceTable(name, std::move(names)); }
+Result<int16_t> Font::AddComponent(GlyphNumber glyph, GlyphId component) {
+    if (!glyf || !glyf->GetComponents(glyph)) return Fail("Glyph " + GlyphLabel(glyph) + " is not a composite glyph.");
+    const int16_t count = glyf->AddComponent(glyph, component);
+    if (count == 0) return Fail("Glyph " + GlyphLabel(glyph) + " cannot take more components.");
+    return count;
+}
 
-bool Font::SetMappings(CmapTable mappings) { return ReplaceTable(cmap, std::move(mappings)); }
+Result<void> Font::DeleteComponent(GlyphNumber glyph, int32_t component) {
+    if (!glyf || !glyf->DeleteComponent(glyph, component))
+        return Fail(NoComponentText("Glyph " + GlyphLabel(glyph), component));
+    return {};
+}
 
-bool Font::SetPostNames(PostTable names) { return ReplaceTable(post, std::move(names)); }
+Result<void> Font::SetComponent(GlyphNumber glyph, int32_t component, const GlyphComponent& value) {
+    std::vector<GlyphComponent>* components = glyf ? glyf->GetComponents(glyph) : nullptr;
+    if (!components || component < 1 || size_t(component) > components->size())
+        return Fail(NoComponentText("Glyph " + GlyphLabel(glyph), component));
+    (*components)[size_t(component) - 1] = value;
+    return {};
+}
+
+Result<void> Font::SetNames(NameTable names) { return ReplaceTable(name, std::move(names), "name"); }
+
+Result<void> Font::SetMappings(CmapTable mappings) { return ReplaceTable(cmap, std::move(mappings), "cmap"); }
+
+Result<void> Font::SetPostNames(PostTable names) { return ReplaceTable(post, std::move(names), "post"); }
 
 }  // namespace zel

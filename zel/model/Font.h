@@ -139,17 +139,18 @@ public:
     // without contours or components); selecting it is the grid's part.
     void SetGlyphKind(GlyphNumber glyph, GlyphKind kind);
     // A composite glyph's components (component: 1-based): adds one
-    // referring to glyph component and gives the new count (0 when not
-    // added); deletes one (false when there is no such component); sets one
-    // (false when there is no such component).
-    int16_t AddComponent(GlyphNumber glyph, GlyphId component);
-    bool DeleteComponent(GlyphNumber glyph, int32_t component);
-    bool SetComponent(GlyphNumber glyph, int32_t component, const GlyphComponent& value);
-    // The whole 'name', 'cmap' or 'post' table becomes the one given; false,
+    // referring to glyph component and gives the new count (fails when
+    // glyph is no composite or holds all the components it can); deletes
+    // one; sets one (both fail when there is no such component). A failure
+    // changes nothing.
+    Result<int16_t> AddComponent(GlyphNumber glyph, GlyphId component);
+    Result<void> DeleteComponent(GlyphNumber glyph, int32_t component);
+    Result<void> SetComponent(GlyphNumber glyph, int32_t component, const GlyphComponent& value);
+    // The whole 'name', 'cmap' or 'post' table becomes the one given; fails,
     // and nothing changes, when the font has no such table.
-    bool SetNames(NameTable names);
-    bool SetMappings(CmapTable mappings);
-    bool SetPostNames(PostTable names);
+    Result<void> SetNames(NameTable names);
+    Result<void> SetMappings(CmapTable mappings);
+    Result<void> SetPostNames(PostTable names);
 
     // The undo history of the glyph-list operations, to read (what Undo,
     // Redo and Repeat would play, whether a step is open). Steps are played

@@ -967,4 +967,59 @@ TEST(GlyphOperations, SelectionAfterCommandUndoAndRedo) {
     }
 }
 
+// The component and table setters the editors and dialogs use: what they
+// cannot do fails, saying why, and changes nothing.
+TEST(FontSetters, WhatCannotBeDoneFailsWithItsReason) {
+    auto font = MakeFont({{'S'}, {'C', {0}}});
+    const GlyphNumber simple(1), composite(2);
+    const GlyphComponent before = font->Glyf()->GetComponents(composite)->front();
+    GlyphComponent moved = before;
+    moved.dx = 40;
+    struct Case {
+        const char* name;
+        std::function<Result<void>()> change;
+        const char* reason;  // empty: done
+    };
+    const Case cases[] = {
+        {"add to a simple glyph",
+         [&]() -> Result<void> {
+             if (const Result<int16_t> added = font->AddComponent(simple, GlyphId(0)); !added)
+                 return Fail(added.error());
+             return {};
+         },
+         "Glyph 0 (g1) is not a composite glyph."},
+        {"delete component 0", [&] { return font->DeleteComponent(composite, 0); }, "Glyph 1 (g2) has no component 0."},
+        {"delete past the last", [&] { return font->DeleteComponent(composite, 2); },
+         "Glyph 1 (g2) has no component 2."},
+        {"delete from a simple glyph", [&] { return font->DeleteComponent(simple, 1); },
+         "Glyph 0 (g1) has no component 1."},
+        {"set past the last", [&] { return font->SetComponent(composite, 2, moved); },
+         "Glyph 1 (g2) has no component 2."},
+        {"set on a simple glyph", [&] { return font->SetComponent(simple, 1, moved); },
+         "Glyph 0 (g1) has no component 1."},
+        {"names of a font without 'name'", [&] { return font->SetNames(NameTable{}); },
+         "The font has no 'name' table."},
+        {"mappings", [&] { return font->SetMappings(*font->Cmap()); }, ""},
+        {"glyph names", [&] { return font->SetPostNames(*font->Post()); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<void> changed = c.change();
+        EXPECT_EQ(changed.ok(), *c.reason == 0);
+        EXPECT_EQ(changed.error(), c.reason);
+        ASSERT_EQ(font->Glyf()->GetComponentCount(composite), 1);
+        EXPECT_EQ(font->Glyf()->GetComponents(composite)->front().dx, before.dx);
+        EXPECT_EQ(font->Name(), nullptr);
+    }
+
+    const Result<int16_t> added = font->AddComponent(composite, GlyphId(0));
+    ASSERT_TRUE(added.ok()) << added.error();
+    EXPECT_EQ(*added, 2);
+    ASSERT_TRUE(font->SetComponent(composite, 2, moved).ok());
+    EXPECT_EQ(font->Glyf()->GetComponents(composite)->back().dx, 40);
+    ASSERT_TRUE(font->DeleteComponent(composite, 1).ok());
+    EXPECT_EQ(font->Glyf()->GetComponentCount(composite), 1);
+    EXPECT_EQ(font->Glyf()->GetComponents(composite)->front().dx, 40);
+}
+
 }  // namespace zel
