@@ -36,9 +36,8 @@ std::vector<GlyphNumber> SelectionInList(const GlyphSelection& selection, int32_
 // The PostScript names of the glyphs (version 2.0).
 std::unordered_set<std::string> GlyphNames(const PostTable& post) {
     std::unordered_set<std::string> names;
-    PostGlyphName name;
     for (GlyphNumber g : GlyphNumbers(post.GetNumberOfGlyphs()))
-        if (post.GetGlyphName(g, name)) names.insert(name.name);
+        if (const std::optional<PostGlyphName> name = post.GetGlyphName(g)) names.insert(name->name);
     return names;
 }
 

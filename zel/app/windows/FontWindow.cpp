@@ -266,9 +266,10 @@ GlyphType FontWindow::CellType(GlyphNumber g, const std::vector<bool>& component
 GlyphType FontWindow::GetGlyphType(GlyphNumber glyph) const { return CellType(glyph, ComponentGlyphs()); }
 
 QString FontWindow::GlyphName(GlyphNumber glyph) const {
-    PostGlyphName name;
-    if (!HasFont() || !font_->Post() || !font_->Post()->GetGlyphName(glyph, name)) return QString();
-    return QString::fromLatin1(name.name.data(), static_cast<qsizetype>(name.name.size()));
+    const std::optional<PostGlyphName> name =
+        HasFont() && font_->Post() ? font_->Post()->GetGlyphName(glyph) : std::nullopt;
+    if (!name) return QString();
+    return QString::fromLatin1(name->name.data(), static_cast<qsizetype>(name->name.size()));
 }
 
 QString FontWindow::EditorCaption(GlyphNumber g) const {
