@@ -58,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OutlineEditor editor(*font, GlyphNumber(1));
     editor.SetContourSelection({1});
     const std::span<const uint8_t> block(data + 1, size - 1);
-    const ContoursBlockParse parse = ParseContoursBlock(block);
-    if (parse.content.has_value() == !parse.error.empty()) std::abort();
-    if (parse.content && (parse.content->size > block.size() || parse.content->points.size() > 0xFFFF)) std::abort();
+    const Result<ContoursBlockContent, ContoursBlockRefusal> parse = ParseContoursBlock(block);
+    if (parse.ok() == !parse.error().empty()) std::abort();
+    if (parse && (parse->size > block.size() || parse->points.size() > 0xFFFF)) std::abort();
     const std::vector<uint8_t> before = Contents(editor);
 
     const Result<bool> pasted = editor.PasteContours(block);
@@ -69,9 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (Contents(editor) != before || editor.SelectedContours() != std::vector<uint16_t>{1}) std::abort();
         return 0;
     }
-    if (!parse.content) std::abort();
+    if (!parse) std::abort();
     if (editor.History().GetUndoName() != "Paste contours" || editor.History().Updating()) std::abort();
-    const size_t n = parse.content->running.size();
+    const size_t n = parse->running.size();
     if (editor.ContourCount() != int32_t(2 + n) || editor.SelectedContours().size() != n) std::abort();
     std::vector<uint8_t> glyfBytes, locaBytes;
     int16_t format = 0;

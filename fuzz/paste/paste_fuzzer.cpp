@@ -83,10 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t used = outcome ? *outcome : 0;
     if (used > size - 2) std::abort();
     if (used == 0) {
-        if (font->undo.CanUndo() || Contents(*font) != before) std::abort();
+        if (font->History().CanUndo() || Contents(*font) != before) std::abort();
         return 0;
     }
-    if (font->undo.CurrentStep() != 1 || font->undo.GetUndoName() != "Paste Glyphs") std::abort();
+    if (font->History().CurrentStep() != 1 || font->History().GetUndoName() != "Paste Glyphs") std::abort();
     std::vector<uint8_t> glyfBytes, locaBytes;
     int16_t format = 0;
     if (!Tables(*font).glyf->SaveToTables(glyfBytes, locaBytes, format)) std::abort();

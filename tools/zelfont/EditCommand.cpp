@@ -180,7 +180,7 @@ int EditCommand(int argc, char** argv) {
             return 1;
         }
     }
-    PrintUndoCaptions(font.undo);
+    PrintUndoCaptions(font.History());
     return SaveFontFile(font, argv[2]) ? 0 : 1;
 }
 

@@ -137,42 +137,30 @@ std::string PointsFault(const ContoursBlockContent& content) {
 
 }  // namespace
 
-ContoursBlockParse ParseContoursBlock(std::span<const uint8_t> block) {
-    ContoursBlockParse result;
+Result<ContoursBlockContent, ContoursBlockRefusal> ParseContoursBlock(std::span<const uint8_t> block) {
+    const auto refuse = [](std::string text) { return ContoursBlockRefusal{false, std::move(text)}; };
     const ByteView data(block.data(), block.size());
-    if (block.size() < 4 || int32_t(data.U32LE(0)) != kContoursBlockTag) {
-        result.wrongTag = true;
-        result.error = "the data are no contour block.";
-        return result;
-    }
-    if (block.size() < 12) {
-        result.error = "the contour block is shorter than its header.";
-        return result;
-    }
+    if (block.size() < 4 || int32_t(data.U32LE(0)) != kContoursBlockTag)
+        return ContoursBlockRefusal{true, "the data are no contour block."};
+    if (block.size() < 12) return refuse("the contour block is shorter than its header.");
     ContoursBlockContent content;
     content.unitsPerEm = static_cast<int32_t>(data.U32LE(4));
     const auto count = static_cast<int32_t>(data.U32LE(8));
-    if (result.error = UnitsPerEmFault(content); !result.error.empty()) return result;
-    if (count < 0 || size_t(count) > (block.size() - 12) / 2) {
-        result.error = "the contour block is too short for its " + std::to_string(count) + " contours.";
-        return result;
-    }
+    if (std::string why = UnitsPerEmFault(content); !why.empty()) return refuse(std::move(why));
+    if (count < 0 || size_t(count) > (block.size() - 12) / 2)
+        return refuse("the contour block is too short for its " + std::to_string(count) + " contours.");
     const size_t n = size_t(count);
     content.running.resize(n);
     for (size_t k = 0; k < n; ++k) content.running[k] = data.U16LE(12 + 2 * k);
-    if (result.error = RunningFault(content); !result.error.empty()) return result;
+    if (std::string why = RunningFault(content); !why.empty()) return refuse(std::move(why));
     const size_t total = n == 0 ? 0 : content.running.back();
     content.size = 12 + 2 * n + kGlyphPointRecordSize * total;
-    if (block.size() < content.size) {
-        result.error = "the contour block is cut short.";
-        return result;
-    }
+    if (block.size() < content.size) return refuse("the contour block is cut short.");
     content.points.reserve(total);
     for (size_t i = 0; i < total; ++i)
         content.points.push_back(ReadGlyphPointRecord(data, 12 + 2 * n + i * kGlyphPointRecordSize));
-    if (result.error = PointsFault(content); !result.error.empty()) return result;
-    result.content = std::move(content);
-    return result;
+    if (std::string why = PointsFault(content); !why.empty()) return refuse(std::move(why));
+    return content;
 }
 
 std::vector<uint8_t> EncodeContoursBlock(const ContoursBlockContent& content) {
@@ -460,9 +448,9 @@ Result<bool> OutlineEditor::CutSelectedContours(const std::function<bool(const s
 
 Result<bool> OutlineEditor::PasteContours(std::span<const uint8_t> block, std::string_view stepName) {
     if (undo_.PlayingBack()) return false;
-    const ContoursBlockParse parse = ParseContoursBlock(block);
-    if (!parse.content) return Fail("Inserting the contours is refused: " + parse.error);
-    const InsertContoursStep step{*parse.content};
+    const Result<ContoursBlockContent, ContoursBlockRefusal> parsed = ParseContoursBlock(block);
+    if (!parsed) return Fail("Inserting the contours is refused: " + parsed.error());
+    const InsertContoursStep step{*parsed};
     return RunCommand(stepName, [&] { return InsertContoursBlock(step); });
 }
 
@@ -840,14 +828,14 @@ Result<std::vector<uint8_t>> OutlineEditor::WriteContoursBlock() const {
 }
 
 Result<size_t> OutlineEditor::ReadContoursBlock(std::span<const uint8_t> block) {
-    ContoursBlockParse parse = ParseContoursBlock(block);
-    if (parse.wrongTag) {
+    const Result<ContoursBlockContent, ContoursBlockRefusal> parsed = ParseContoursBlock(block);
+    if (!parsed && parsed.failure().wrongTag) {
         if (!checkOnly_) selectedContours_.clear();
         return size_t{0};
     }
-    if (!parse.content) return Fail("Inserting the contours is refused: " + parse.error);
-    if (Result<void> appended = AppendContent(*parse.content, false); !appended) return appended.failure();
-    return parse.content->size;
+    if (!parsed) return Fail("Inserting the contours is refused: " + parsed.error());
+    if (Result<void> appended = AppendContent(*parsed, false); !appended) return appended.failure();
+    return parsed->size;
 }
 
 Result<void> OutlineEditor::AppendContent(const ContoursBlockContent& content, bool recordDelete) {

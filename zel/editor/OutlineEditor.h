@@ -99,14 +99,14 @@ struct ContoursBlockContent {
     size_t size = 0;  // 12 + 2N + 20P
 };
 
-// What ParseContoursBlock says: the content, or why the block was refused.
-struct ContoursBlockParse {
-    std::optional<ContoursBlockContent> content;
+// Why ParseContoursBlock refused a block.
+struct ContoursBlockRefusal {
     bool wrongTag = false;  // shorter than a tag, or a tag other than 100
-    std::string error;      // empty when content is set
+    std::string text;
 };
 
-ContoursBlockParse ParseContoursBlock(std::span<const uint8_t> block);
+// The content of a contour block, or why the block was refused.
+Result<ContoursBlockContent, ContoursBlockRefusal> ParseContoursBlock(std::span<const uint8_t> block);
 // The contour block that holds content (its size is not used).
 std::vector<uint8_t> EncodeContoursBlock(const ContoursBlockContent& content);
 

@@ -454,12 +454,10 @@ Result<void> CmapTable::LoadFromTable(ByteView data, TableNotes* notes) {
     }
 }
 
-bool CmapTable::GetTableInfo(uint16_t table, CmapTableInfo& info) const {
-    info = {};
-    if (table == 0 || table > subtables_.size()) return false;
+std::optional<CmapTableInfo> CmapTable::GetTableInfo(uint16_t table) const {
+    if (table == 0 || table > subtables_.size()) return std::nullopt;
     const CmapSubtable& t = subtables_[table - 1];
-    info = {t.platformID, t.encodingID, t.format, t.language};
-    return true;
+    return CmapTableInfo{t.platformID, t.encodingID, t.format, t.language};
 }
 
 uint16_t CmapTable::FindTable(CmapSubtableId id) const {

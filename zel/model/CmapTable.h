@@ -125,9 +125,9 @@ public:
     void Clear();
 
     uint16_t GetTableCount() const { return static_cast<uint16_t>(subtables_.size()); }
-    // The four values of the subtable at the 1-based position; false (and
-    // zeros) when the position is out of range.
-    bool GetTableInfo(uint16_t table, CmapTableInfo& info) const;
+    // The four values of the subtable at the 1-based position; none when
+    // the position is out of range.
+    std::optional<CmapTableInfo> GetTableInfo(uint16_t table) const;
     // 1-based position of the subtable with these IDs; 0 when none has them.
     uint16_t FindTable(CmapSubtableId id) const;
     bool AddTable(const CmapTableInfo& info);

@@ -335,6 +335,10 @@ struct FontTableSlots {
     static constexpr auto maxp = &Font::maxp;
     static constexpr auto name = &Font::name;
     static constexpr auto post = &Font::post;
+    // The file's header, as last read or written.
+    static constexpr auto fileSize = &Font::fileSize_;
+    static constexpr auto sfntVersion = &Font::sfntVersion_;
+    static constexpr auto tableCount = &Font::tableCount_;
 };
 
 namespace {
@@ -811,8 +815,8 @@ private:
         ReserveLargeBuffer(image_, room);
         // Most of what the room allows is written at once; the file as loaded
         // tells how much.
-        PrefaultPages(image_.data(), std::min(room, size_t(std::max(font_.fileSize, 0))));
-        w_.U32(font_.sfntVersion);
+        PrefaultPages(image_.data(), std::min(room, size_t(std::max(font_.*FontTableSlots::fileSize, 0))));
+        w_.U32(font_.*FontTableSlots::sfntVersion);
         w_.U16(numTables_);
         uint16_t p = 1, e = 0;
         while (p * 2 <= numTables_) {
@@ -903,8 +907,8 @@ private:
         out_.Patch(12, directory_);
         const size_t written = out_.Size();
         out_.Finish();
-        font_.tableCount = numTables_;
-        font_.fileSize = static_cast<int32_t>(written);
+        font_.*FontTableSlots::tableCount = numTables_;
+        font_.*FontTableSlots::fileSize = static_cast<int32_t>(written);
     }
 
     HeadTable& Head() { return *(font_.*FontTableSlots::head); }
@@ -932,7 +936,7 @@ Font::~Font() { FreeTables(); }
 
 void Font::FreeTables() {
     for (const FontTableKind& kind : kFontTables) kind.reset(*this);
-    tableCount = 0;
+    tableCount_ = 0;
 }
 
 Result<std::vector<std::string>> Font::LoadFromFile(const std::string& fileName) {
@@ -986,8 +990,8 @@ Result<std::vector<std::string>> Font::LoadFromSource(FontSource& source, const 
             return Fail(OpenFailedMessage(displayName, read.error()));
         }
     }
-    fileSize = static_cast<int32_t>(source.Size());
-    sfntVersion = version;
+    fileSize_ = static_cast<int32_t>(source.Size());
+    sfntVersion_ = version;
     for (const DirectoryEntry& e : entries)
         if (!KeptKind(e.tag)) droppedTables_.push_back(e.tag);
 
@@ -1010,7 +1014,7 @@ Result<std::vector<std::string>> Font::LoadFromSource(FontSource& source, const 
     if (glyf) NoteGlyphsNotDrawn(*glyf, post.get(), reading.notes);
     if (cmap) droppedCmapSubtables_ = cmap->DroppedSubtables();
     if (glyf) droppedInstructionGlyphs_ = glyf->DroppedInstructionGlyphs();
-    tableCount = static_cast<uint16_t>(LoadedTables().size());
+    tableCount_ = static_cast<uint16_t>(LoadedTables().size());
     loadNotes_ = std::move(reading.notes.items);
 
     // What the tables said while they were read comes before the report.
@@ -1110,38 +1114,48 @@ void Font::SetGlyphKind(GlyphNumber glyph, GlyphKind kind) {
     if (glyf) glyf->SetGlyphKind(glyph, kind);
 }
 
-int16_t Font::AddComponent(GlyphNumber glyph, GlyphId component) {
-    return glyf ? glyf->AddComponent(glyph, component) : 0;
-}
-
-bool Font::DeleteComponent(GlyphNumber glyph, int32_t component) {
-    return glyf && glyf->DeleteComponent(glyph, component);
-}
-
-bool Font::SetComponent(GlyphNumber glyph, int32_t component, const GlyphComponent& value) {
-    std::vector<GlyphComponent>* components = glyf ? glyf->GetComponents(glyph) : nullptr;
-    if (!components || component < 1 || size_t(component) > components->size()) return false;
-    (*components)[size_t(component) - 1] = value;
-    return true;
-}
-
 namespace {
 
+std::string NoComponentText(const std::string& glyph, int32_t component) {
+    return glyph + " has no component " + std::to_string(component) + ".";
+}
+
 // Puts the whole of table into slot, keeping the object (and so the
-// pointers to it); false when there is none.
+// pointers to it); fails when there is none.
 template <typename Table>
-bool ReplaceTable(const std::unique_ptr<Table>& slot, Table&& table) {
-    if (!slot) return false;
+Result<void> ReplaceTable(const std::unique_ptr<Table>& slot, Table&& table, const char* tag) {
+    if (!slot) return Fail(std::string("The font has no '") + tag + "' table.");
     *slot = std::move(table);
-    return true;
+    return {};
 }
 
 }  // namespace
 
-bool Font::SetNames(NameTable names) { return ReplaceTable(name, std::move(names)); }
+Result<int16_t> Font::AddComponent(GlyphNumber glyph, GlyphId component) {
+    if (!glyf || !glyf->GetComponents(glyph)) return Fail("Glyph " + GlyphLabel(glyph) + " is not a composite glyph.");
+    const int16_t count = glyf->AddComponent(glyph, component);
+    if (count == 0) return Fail("Glyph " + GlyphLabel(glyph) + " cannot take more components.");
+    return count;
+}
 
-bool Font::SetMappings(CmapTable mappings) { return ReplaceTable(cmap, std::move(mappings)); }
+Result<void> Font::DeleteComponent(GlyphNumber glyph, int32_t component) {
+    if (!glyf || !glyf->DeleteComponent(glyph, component))
+        return Fail(NoComponentText("Glyph " + GlyphLabel(glyph), component));
+    return {};
+}
 
-bool Font::SetPostNames(PostTable names) { return ReplaceTable(post, std::move(names)); }
+Result<void> Font::SetComponent(GlyphNumber glyph, int32_t component, const GlyphComponent& value) {
+    std::vector<GlyphComponent>* components = glyf ? glyf->GetComponents(glyph) : nullptr;
+    if (!components || component < 1 || size_t(component) > components->size())
+        return Fail(NoComponentText("Glyph " + GlyphLabel(glyph), component));
+    (*components)[size_t(component) - 1] = value;
+    return {};
+}
+
+Result<void> Font::SetNames(NameTable names) { return ReplaceTable(name, std::move(names), "name"); }
+
+Result<void> Font::SetMappings(CmapTable mappings) { return ReplaceTable(cmap, std::move(mappings), "cmap"); }
+
+Result<void> Font::SetPostNames(PostTable names) { return ReplaceTable(post, std::move(names), "post"); }
 
 }  // namespace zel

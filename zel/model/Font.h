@@ -104,9 +104,8 @@ public:
     // words over its length padded with zeros to a multiple of 4.
     static uint32_t CalcTableChecksum(const uint8_t* data, size_t length);
 
-    int32_t fileSize = 0;
-    uint32_t sfntVersion = 0;
-    uint16_t tableCount = 0;
+    // How many tables the file last read or written holds.
+    uint16_t TableCount() const { return tableCount_; }
 
     // The tables, to read; none when the font has no such table (nothing
     // loaded yet, or a file without it or whose copy was left out). They
@@ -124,8 +123,8 @@ public:
     // =====================================================================
     // Changes to the tables outside the glyph-list commands: the glyph
     // editors' and the table dialogs' (defined in Font.cpp). They open no
-    // step of `undo`; the windows note the change (MarkChanged) as they
-    // decide, except where said.
+    // step of the undo history; the windows note the change (MarkChanged)
+    // as they decide, except where said.
     // =====================================================================
 
     // A simple glyph's box (the glyph must be simple).
@@ -140,42 +139,49 @@ public:
     // without contours or components); selecting it is the grid's part.
     void SetGlyphKind(GlyphNumber glyph, GlyphKind kind);
     // A composite glyph's components (component: 1-based): adds one
-    // referring to glyph component and gives the new count (0 when not
-    // added); deletes one (false when there is no such component); sets one
-    // (false when there is no such component).
-    int16_t AddComponent(GlyphNumber glyph, GlyphId component);
-    bool DeleteComponent(GlyphNumber glyph, int32_t component);
-    bool SetComponent(GlyphNumber glyph, int32_t component, const GlyphComponent& value);
-    // The whole 'name', 'cmap' or 'post' table becomes the one given; false,
+    // referring to glyph component and gives the new count (fails when
+    // glyph is no composite or holds all the components it can); deletes
+    // one; sets one (both fail when there is no such component). A failure
+    // changes nothing.
+    Result<int16_t> AddComponent(GlyphNumber glyph, GlyphId component);
+    Result<void> DeleteComponent(GlyphNumber glyph, int32_t component);
+    Result<void> SetComponent(GlyphNumber glyph, int32_t component, const GlyphComponent& value);
+    // The whole 'name', 'cmap' or 'post' table becomes the one given; fails,
     // and nothing changes, when the font has no such table.
-    bool SetNames(NameTable names);
-    bool SetMappings(CmapTable mappings);
-    bool SetPostNames(PostTable names);
+    Result<void> SetNames(NameTable names);
+    Result<void> SetMappings(CmapTable mappings);
+    Result<void> SetPostNames(PostTable names);
 
-    // The undo component of the glyph-list operations.
-    UndoHistory undo;
+    // The undo history of the glyph-list operations, to read (what Undo,
+    // Redo and Repeat would play, whether a step is open). Steps are played
+    // only through Undo, Redo and Repeat below, with the selection.
+    const UndoHistory& History() const { return undo_; }
+    // Receives the undo history's misuse texts (the window shows them).
+    void SetUndoDebugMessages(std::function<void(const std::string& text)> handler) {
+        undo_.onDebugMessage = std::move(handler);
+    }
 
     // Whether the font was changed since it was loaded or last saved to its
-    // file: a step of `undo` that undo and redo have not led back from, or a
-    // change that no step of `undo` records (the table dialogs, the outline
-    // editors with their own histories), which MarkChanged notes.
-    bool Changed() const { return changedOutsideUndo_ || !undo.AtCleanState(); }
+    // file: a step of the undo history that undo and redo have not led back
+    // from, or a change that no step of it records (the table dialogs, the
+    // outline editors with their own histories), which MarkChanged notes.
+    bool Changed() const { return changedOutsideUndo_ || !undo_.AtCleanState(); }
     void MarkChanged() { changedOutsideUndo_ = true; }
     // The font is now what its file holds (after a save to it).
     void MarkUnchanged() {
         changedOutsideUndo_ = false;
-        undo.SetCleanState();
+        undo_.SetCleanState();
     }
 
     // =====================================================================
     // Glyph-list operations and the glyph-selection clipboard
     // (defined in FontGlyphOperations.cpp)
     //
-    // Each command opens and closes exactly one named step of `undo`.
-    // Inserting and deleting keep every glyph-indexed
-    // table in step: the glyph list, 'maxp' numGlyphs, the 'hmtx' metrics,
-    // the 'post' names (version 2.0), the glyph IDs of 'cmap' and the
-    // component references of composite glyphs. A command that cannot be
+    // Each command opens and closes exactly one named step of the undo
+    // history. Inserting and deleting keep every glyph-indexed table in
+    // step: the glyph list, 'maxp' numGlyphs, the 'hmtx' metrics, the 'post'
+    // names (version 2.0), the glyph IDs of 'cmap' and the component
+    // references of composite glyphs. A command that cannot be
     // done (a glyph used by a composite, too many glyphs, a bad paste block)
     // changes nothing, opens no step and returns why, for the window to show.
     // The glyphs selected in the grid are the caller's GlyphSelection: a
@@ -233,12 +239,11 @@ public:
     // from this font names the same glyphs while the count is unchanged.
     uint64_t GlyphNumbering() const { return glyphNumbering_; }
 
-    // Undo, redo and repeat of these steps in `undo`. True when a step was
-    // played. When the font has been changed outside the steps so that one
-    // cannot be played back safely (for example a glyph to remove is now
-    // used by a composite), the playback is rolled back and the refusal's
-    // text says why, for the window to show. A playback straight through
-    // `undo` leaves every selection as it is.
+    // Undo, redo and repeat of these steps in the undo history. True when a
+    // step was played. When the font has been changed outside the steps so
+    // that one cannot be played back safely (for example a glyph to remove
+    // is now used by a composite), the playback is rolled back and the
+    // refusal's text says why, for the window to show.
     Result<bool> Undo(GlyphSelection& selection);
     Result<bool> Redo(GlyphSelection& selection);
     Result<bool> Repeat(GlyphSelection& selection);
@@ -263,13 +268,17 @@ public:
             return GlyphNumber(n - count);
         }
     };
-    std::function<void(const GlyphNumbersMoved&)> onGlyphNumbersMoved;
+    void SetGlyphNumbersMovedHandler(std::function<void(const GlyphNumbersMoved&)> handler) {
+        onGlyphNumbersMoved_ = std::move(handler);
+    }
 
     // A glyph's outline was replaced as a whole (cleared, made simple or
     // composite, pasted over, or given back its old outline), by a command
     // or by an undo, redo or repeat. An open glyph editor on that glyph
     // closes without writing to it. The handler must not change the font.
-    std::function<void(GlyphNumber glyph)> onGlyphReplaced;
+    void SetGlyphReplacedHandler(std::function<void(GlyphNumber glyph)> handler) {
+        onGlyphReplaced_ = std::move(handler);
+    }
 
     // The typed values of these steps' undo, redo and repeat entries.
     struct GlyphStep {
@@ -394,6 +403,13 @@ private:
     // is built, with image as the buffer of what is not yet written.
     Result<void> WriteFontFile(std::vector<uint8_t>& image, common::AtomicFileWriter* file);
 
+    // The undo history of the glyph-list operations.
+    UndoHistory undo_;
+    std::function<void(const GlyphNumbersMoved&)> onGlyphNumbersMoved_;
+    std::function<void(GlyphNumber glyph)> onGlyphReplaced_;
+    int32_t fileSize_ = 0;
+    uint32_t sfntVersion_ = 0;
+    uint16_t tableCount_ = 0;
     std::vector<std::string> loadNotes_;
     std::vector<std::string> droppedTables_;
     std::vector<CmapDroppedSubtable> droppedCmapSubtables_;

@@ -36,9 +36,8 @@ std::vector<GlyphNumber> SelectionInList(const GlyphSelection& selection, int32_
 // The PostScript names of the glyphs (version 2.0).
 std::unordered_set<std::string> GlyphNames(const PostTable& post) {
     std::unordered_set<std::string> names;
-    PostGlyphName name;
     for (GlyphNumber g : GlyphNumbers(post.GetNumberOfGlyphs()))
-        if (post.GetGlyphName(g, name)) names.insert(name.name);
+        if (const std::optional<PostGlyphName> name = post.GetGlyphName(g)) names.insert(name->name);
     return names;
 }
 
@@ -143,7 +142,7 @@ std::string Font::UsedInCompositeText(GlyphNumber glyph, GlyphNumber user, const
     return GlyphText(glyph) + " is used in composite glyph " + GlyphLabel(user) + " and cannot be " + verb + ".";
 }
 
-bool Font::UndoBusy() const { return undo.Updating() || undo.PlayingBack(); }
+bool Font::UndoBusy() const { return undo_.Updating() || undo_.PlayingBack(); }
 
 // Lends the font a selection while a command or playback runs.
 class Font::SelectionInUse {
@@ -168,7 +167,7 @@ Result<bool> Font::PlayBack(Result<bool> (UndoHistory::*playback)(), GlyphSelect
     // An action that finds the font changed outside the steps refuses; the
     // history rolls the playback back and returns the refusal.
     const SelectionInUse use(*this, selection);
-    return (undo.*playback)();
+    return (undo_.*playback)();
 }
 
 Result<bool> Font::Undo(GlyphSelection& selection) { return PlayBack(&UndoHistory::Undo, selection); }
@@ -186,11 +185,11 @@ GlyphNumber Font::CompositeUsing(GlyphNumber glyph) const {
 
 void Font::NotifyGlyphNumbersMoved(bool inserted, GlyphNumber first, uint16_t count) {
     ++glyphNumbering_;
-    if (onGlyphNumbersMoved && count > 0) onGlyphNumbersMoved(GlyphNumbersMoved{inserted, first, count});
+    if (onGlyphNumbersMoved_ && count > 0) onGlyphNumbersMoved_(GlyphNumbersMoved{inserted, first, count});
 }
 
 void Font::NotifyGlyphReplaced(GlyphNumber glyph) {
-    if (onGlyphReplaced) onGlyphReplaced(glyph);
+    if (onGlyphReplaced_) onGlyphReplaced_(glyph);
 }
 
 // count glyphs of that kind at position; every glyph-indexed table follows.
@@ -291,7 +290,7 @@ void Font::RestoreCompositeGlyph(const CompositeGlyphStep& step) {
     // The list hands out its composite data read-only; this font owns the list.
     auto* composite = const_cast<CompositeGlyphData*>(glyf->GetCompositeGlyph(glyph));
     if (!composite) throw std::out_of_range(GlyphText(glyph) + " is not in the font.");
-    undo.AddUndo(this, &Font::ClearGlyph, GlyphStep{glyph});
+    undo_.AddUndo(this, &Font::ClearGlyph, GlyphStep{glyph});
     *glyf->GetComponents(glyph) = step.composite.components;  // through the list, which notes the change
     composite->xMin = step.composite.xMin;
     composite->yMin = step.composite.yMin;
@@ -309,7 +308,7 @@ void Font::RestoreCompositeGlyph(const CompositeGlyphStep& step) {
 void Font::MakeSimpleGlyph(const GlyphStep& step) {
     const GlyphNumber glyph = step.glyph;
     if (glyph.ToId().Value() >= glyf->GetCount()) throw std::out_of_range(GlyphText(glyph) + " is not in the font.");
-    undo.AddUndo(this, &Font::ClearGlyph, step);
+    undo_.AddUndo(this, &Font::ClearGlyph, step);
     glyf->MakeSimpleGlyph(glyph);
     SelectGlyph(glyph, true);
     NotifyGlyphReplaced(glyph);
@@ -322,12 +321,12 @@ void Font::RecordSimpleGlyphRestore(GlyphNumber glyph, const SimpleGlyphData& si
     GlyphHeader header;
     glyf->GetGlyphHeader(glyph, header);
     if (simple.numPoints() > 0) {
-        undo.AddUndo(this, &Font::RestoreGlyphPoints, GlyphPointsStep{glyph, simple.points});
-        undo.AddUndo(this, &Font::RestoreGlyphEndPoints, GlyphEndPointsStep{glyph, simple.endPts});
+        undo_.AddUndo(this, &Font::RestoreGlyphPoints, GlyphPointsStep{glyph, simple.points});
+        undo_.AddUndo(this, &Font::RestoreGlyphEndPoints, GlyphEndPointsStep{glyph, simple.endPts});
     }
     if (simple.instructionLength() > 0)
-        undo.AddUndo(this, &Font::RestoreGlyphInstructions, GlyphInstructionsStep{glyph, simple.instructions});
-    undo.AddUndo(this, &Font::RestoreGlyphHeader, GlyphHeaderStep{glyph, header});
+        undo_.AddUndo(this, &Font::RestoreGlyphInstructions, GlyphInstructionsStep{glyph, simple.instructions});
+    undo_.AddUndo(this, &Font::RestoreGlyphHeader, GlyphHeaderStep{glyph, header});
 }
 
 // Empties the glyph (kind empty, not selected) and records how to bring
@@ -338,9 +337,9 @@ void Font::ClearGlyph(const GlyphStep& step) {
     const GlyphNumber glyph = step.glyph;
     if (const SimpleGlyphData* simple = glyf->GetSimpleGlyph(glyph)) {
         RecordSimpleGlyphRestore(glyph, *simple);
-        undo.AddUndo(this, &Font::MakeSimpleGlyph, step);
+        undo_.AddUndo(this, &Font::MakeSimpleGlyph, step);
     } else if (const CompositeGlyphData* composite = glyf->GetCompositeGlyph(glyph)) {
-        undo.AddUndo(this, &Font::RestoreCompositeGlyph, CompositeGlyphStep{glyph, *composite});
+        undo_.AddUndo(this, &Font::RestoreCompositeGlyph, CompositeGlyphStep{glyph, *composite});
     }
     glyf->ClearGlyph(glyph);
     SelectGlyph(glyph, false);
@@ -372,8 +371,8 @@ Result<void> Font::DeleteGlyph(const GlyphStep& step) {
                 for (const CmapMapping& m : t.pairs)
                     if (m.glyph == GlyphId(1)) entries.mappings.push_back({t.Id(), m});
     }
-    undo.AddUndo(this, &Font::RestoreGlyphTableEntries, std::move(entries));
-    undo.AddUndo(this, &Font::InsertGlyph, GlyphInsertStep{glyph, kGlyphSimple});
+    undo_.AddUndo(this, &Font::RestoreGlyphTableEntries, std::move(entries));
+    undo_.AddUndo(this, &Font::InsertGlyph, GlyphInsertStep{glyph, kGlyphSimple});
     RemoveGlyphs(glyph, 1);
     return {};
 }
@@ -386,7 +385,7 @@ Result<void> Font::InsertGlyph(const GlyphInsertStep& step) {
         throw std::out_of_range(GlyphText(glyph) + " cannot be inserted into this font.");
     if (size_t(glyf->GetCount()) >= kMaxGlyphs)
         return Fail("The font already has 65535 glyphs; no glyph can be inserted.");
-    if (step.kind == kGlyphSimple) undo.AddUndo(this, &Font::DeleteGlyph, GlyphStep{glyph});
+    if (step.kind == kGlyphSimple) undo_.AddUndo(this, &Font::DeleteGlyph, GlyphStep{glyph});
     InsertEmptyGlyphs(glyph, 1, step.kind);
     return {};
 }
@@ -396,10 +395,10 @@ Result<void> Font::InsertGlyph(const GlyphInsertStep& step) {
 
 void Font::DeselectAllGlyphs() {
     if (selection_) selection_->Clear();
-    undo.AddUndo(this, &Font::RegisterDeselectAll);
+    undo_.AddUndo(this, &Font::RegisterDeselectAll);
 }
 
-void Font::RegisterDeselectAll() { undo.AddUndo(this, &Font::DeselectAllGlyphs); }
+void Font::RegisterDeselectAll() { undo_.AddUndo(this, &Font::DeselectAllGlyphs); }
 
 // Selects exactly those glyphs (numbers beyond the glyph count are ignored).
 void Font::RestoreSelection(const SelectionStep& step) {
@@ -407,10 +406,10 @@ void Font::RestoreSelection(const SelectionStep& step) {
         selection_->Assign(step.glyphs);
         selection_->KeepWithin(glyf->GetCount());
     }
-    undo.AddUndo(this, &Font::RegisterRestoreSelection, step);
+    undo_.AddUndo(this, &Font::RegisterRestoreSelection, step);
 }
 
-void Font::RegisterRestoreSelection(const SelectionStep& step) { undo.AddUndo(this, &Font::RestoreSelection, step); }
+void Font::RegisterRestoreSelection(const SelectionStep& step) { undo_.AddUndo(this, &Font::RestoreSelection, step); }
 
 // ---------------------------------------------------------------------------
 // Blocks of empty glyphs
@@ -433,7 +432,7 @@ Result<void> Font::InsertGlyphBlocks(const GlyphBlocksStep& step) {
                         " of this font.");
 
     DeselectAllGlyphs();
-    undo.AddRepeat([this, step] { return InsertGlyphBlocks(step); });
+    undo_.AddRepeat([this, step] { return InsertGlyphBlocks(step); });
     std::vector<GlyphNumber> shifted;
     shifted.reserve(positions.size());
     std::unordered_set<std::string> names = post ? GlyphNames(*post) : std::unordered_set<std::string>();
@@ -442,7 +441,7 @@ Result<void> Font::InsertGlyphBlocks(const GlyphBlocksStep& step) {
         InsertEmptyGlyphs(at, static_cast<uint16_t>(b), kGlyphEmpty, &names);
         shifted.push_back(at);
     }
-    undo.AddUndo(this, &Font::DeleteGlyphBlocks, GlyphBlocksStep{std::move(shifted), b});
+    undo_.AddUndo(this, &Font::DeleteGlyphBlocks, GlyphBlocksStep{std::move(shifted), b});
     return {};
 }
 
@@ -474,7 +473,7 @@ Result<void> Font::DeleteGlyphBlocks(const GlyphBlocksStep& step) {
         RemoveGlyphs(positions[k], static_cast<uint16_t>(b));
         restored[k] = GlyphNumber(positions[k].Value() - k * size_t(b));
     }
-    undo.AddUndo(this, &Font::InsertGlyphBlocks, GlyphBlocksStep{restored, b});
+    undo_.AddUndo(this, &Font::InsertGlyphBlocks, GlyphBlocksStep{restored, b});
     RestoreSelection(SelectionStep{std::move(restored)});
     return {};
 }
@@ -497,8 +496,8 @@ Result<void> Font::SelectionFreeOfComponents(const std::vector<GlyphNumber>& sel
 // not move the glyphs still to be visited.
 Result<void> Font::ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<GlyphNumber>& selection,
                                                const std::function<Result<void>(const GlyphStep&)>& operation) {
-    auto step = undo.Update(stepName);
-    undo.AddUndoToPreviousStep([this, selection] { RegisterRestoreSelection(SelectionStep{selection}); });
+    auto step = undo_.Update(stepName);
+    undo_.AddUndoToPreviousStep([this, selection] { RegisterRestoreSelection(SelectionStep{selection}); });
     for (auto it = selection.rbegin(); it != selection.rend(); ++it)
         if (glyf->GetGlyphKind(*it) == kGlyphSimple)
             if (Result<void> done = operation(GlyphStep{*it}); !done) return done;
@@ -558,7 +557,7 @@ Result<bool> Font::InsertGlyphs(InsertAt where, int32_t count, GlyphSelection& s
     if (glyphCount + added > kMaxGlyphs)
         return Fail("Inserting " + std::to_string(added) + " glyphs would give the font more than 65535 glyphs.");
 
-    auto step = undo.Update("Insert Glyphs");
+    auto step = undo_.Update("Insert Glyphs");
     if (Result<void> inserted = InsertGlyphBlocks(GlyphBlocksStep{std::move(positions), count}); !inserted)
         return Fail(inserted.error());
     return true;
@@ -757,8 +756,8 @@ Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length, 
     if (const auto left = ComponentLeftEmpty(*glyf, targets, glyphs, given))
         return Fail(UsedInCompositeText(left->glyph, left->composite, "left empty by a paste"));
 
-    auto step = undo.Update("Paste Glyphs");
-    undo.AddUndoToPreviousStep([this, selection] { RegisterRestoreSelection(SelectionStep{selection}); });
+    auto step = undo_.Update("Paste Glyphs");
+    undo_.AddUndoToPreviousStep([this, selection] { RegisterRestoreSelection(SelectionStep{selection}); });
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const GlyphNumber target = targets[i];
         PastedGlyph& pasted = glyphs[i];
@@ -773,7 +772,7 @@ Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length, 
         SelectGlyph(target, true);
         NotifyGlyphReplaced(target);
         if (pasted.kind == kGlyphEmpty) continue;
-        undo.AddUndo(this, &Font::ClearGlyph, GlyphStep{target});
+        undo_.AddUndo(this, &Font::ClearGlyph, GlyphStep{target});
         if (pasted.kind == kGlyphSimple) {
             GlyphHeader header;
             header.xMin = pasted.simple.xMin;

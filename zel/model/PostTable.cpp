@@ -96,22 +96,23 @@ void PostTable::ParseGlyphNames(ByteView data, TableNotes* notes) {
                            " glyph names it does not hold; those glyphs were named after their glyph IDs.");
 }
 
-bool PostTable::GetGlyphName(GlyphNumber glyph, PostGlyphName& name) const {
-    name = {};
-    if (version != Version2 || glyph.Value() == 0 || glyph.Value() > entries.size()) return false;
+std::optional<PostGlyphName> PostTable::GetGlyphName(GlyphNumber glyph) const {
+    if (version != Version2 || glyph.Value() == 0 || glyph.Value() > entries.size()) return std::nullopt;
     const PostGlyphEntry& e = entries[glyph.ToId().Value()];
+    PostGlyphName name;
     name.index = e.index;
     if (e.index < FirstOwnIndex)
         name.name = MacGlyphNames[e.index];
     else if (IsOwnIndex(e.index))
         name.name = e.name;
-    return true;
+    return name;
 }
 
 std::string GlyphLabel(GlyphNumber glyph, const PostTable* names) {
     std::string label = std::to_string(glyph.ToId().Value());
-    PostGlyphName name;
-    if (names && names->GetGlyphName(glyph, name) && !name.name.empty()) label += " (" + name.name + ")";
+    if (const std::optional<PostGlyphName> name = names ? names->GetGlyphName(glyph) : std::nullopt;
+        name && !name->name.empty())
+        label += " (" + name->name + ")";
     return label;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,7 +43,8 @@ public:
     void Clear();
 
     // Only a version 2.0 table holds names.
-    bool GetGlyphName(GlyphNumber glyph, PostGlyphName& name) const;
+    // None for another version or a glyph out of range.
+    std::optional<PostGlyphName> GetGlyphName(GlyphNumber glyph) const;
     // False, and nothing changes, for another version, a glyph out of
     // range or an own name longer than 255 bytes.
     bool SetGlyphName(GlyphNumber glyph, const PostGlyphName& name);

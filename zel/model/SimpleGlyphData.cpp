@@ -317,34 +317,34 @@ const uint8_t* ReadCoordinates(const uint8_t* p, const uint8_t* end, const uint8
 
 // Takes a description apart. With coordinates false only the flags are
 // read and the coordinate arrays are checked for length, not decoded.
-// Returns nullptr, or the reason the description cannot be read.
-const char* Decode(ByteView d, DecodedGlyph& g, bool coordinates) {
+// Fails, saying why, when the description cannot be read.
+Result<void> Decode(ByteView d, DecodedGlyph& g, bool coordinates) {
     const uint8_t* const bytes = d.data();
     const size_t size = d.size();
-    if (size < kHeaderSize) return kTruncated;
+    if (size < kHeaderSize) return Fail(kTruncated);
     const int16_t contours = d.S16(0);
-    if (contours < 0) return "its contour count is negative";
+    if (contours < 0) return Fail("its contour count is negative");
     for (size_t i = 0; i < 4; ++i) g.box[i] = d.S16(2 + 2 * i);
 
     size_t pos = kHeaderSize;
-    if (size - pos < 2 * size_t(contours) + 2) return kTruncated;
+    if (size - pos < 2 * size_t(contours) + 2) return Fail(kTruncated);
     g.contours = size_t(contours);
     uint16_t* const endPts = g.endPts.Room(g.contours);
     for (size_t c = 0; c < g.contours; ++c, pos += 2) {
         endPts[c] = uint16_t(bytes[pos] << 8 | bytes[pos + 1]);  // inside: checked above
-        if (c > 0 && endPts[c] <= endPts[c - 1]) return "its contour ends do not ascend";
+        if (c > 0 && endPts[c] <= endPts[c - 1]) return Fail("its contour ends do not ascend");
     }
     const size_t numPoints = g.contours == 0 ? 0 : size_t(endPts[g.contours - 1]) + 1;
     g.numPoints = numPoints;
 
     g.instructionLength = d.U16(pos);
     pos += 2;
-    if (size - pos < g.instructionLength) return kTruncated;  // read past and discarded
+    if (size - pos < g.instructionLength) return Fail(kTruncated);  // read past and discarded
     pos += g.instructionLength;
 
     // Every point needs at least one flag byte or repeat slot: refuse counts
     // the span cannot hold before making room for them.
-    if (numPoints > 0 && size - pos < 1 + (numPoints - 1) / 256) return kTruncated;
+    if (numPoints > 0 && size - pos < 1 + (numPoints - 1) / 256) return Fail(kTruncated);
     // The flags are kept per point only for the coordinates.
     uint8_t* const flags = coordinates ? g.flags.Room(numPoints) : nullptr;
     g.flagsStart = pos;
@@ -378,12 +378,12 @@ const char* Decode(ByteView d, DecodedGlyph& g, bool coordinates) {
             }
         }
         if (i >= numPoints) break;
-        if (pos >= size) return kTruncated;
+        if (pos >= size) return Fail(kTruncated);
         const uint8_t f = bytes[pos++];
         flagBits |= f;
         size_t run = 1;
         if (f & kRepeat) {
-            if (pos >= size) return kTruncated;
+            if (pos >= size) return Fail(kTruncated);
             const uint8_t count = bytes[pos++];
             run += count;
             runsAsWritten &= count != 0 && count < numPoints - i;
@@ -398,7 +398,7 @@ const char* Decode(ByteView d, DecodedGlyph& g, bool coordinates) {
         coordinateBytes += run * kCoordinateSizes[f];
         i += run;
     }
-    if (size - pos < coordinateBytes) return kTruncated;
+    if (size - pos < coordinateBytes) return Fail(kTruncated);
     for (int shift = 0; shift < 64; shift += 8) flagBits |= uint8_t(flagBitsWide >> shift);
     g.length = pos + coordinateBytes;
     g.flagsAsWritten = runsAsWritten && (flagBits & ~kWrittenFlagBits) == 0;
@@ -408,22 +408,23 @@ const char* Decode(ByteView d, DecodedGlyph& g, bool coordinates) {
             ReadCoordinates(bytes + pos, end, flags, numPoints, kXShort, kXSameOrPositive, g.xs.Room(numPoints));
         ReadCoordinates(p, end, flags, numPoints, kYShort, kYSameOrPositive, g.ys.Room(numPoints));
     }
-    return nullptr;
+    return {};
 }
 
 // Appends to out a description from integers: the box, the contour ends,
-// the instructions and per point its on-curve bit and coordinates. Returns
-// nullptr, or the reason it cannot be written (out is then unchanged).
-const char* Encode(const int16_t box[4], const uint16_t* endPts, size_t contours, const uint8_t* instructions,
-                   size_t instructionLength, const uint8_t* onCurve, const int16_t* xs, const int16_t* ys,
-                   size_t numPoints, std::vector<uint8_t>& out) {
-    if (contours > size_t(std::numeric_limits<int16_t>::max())) return "it has more contours than a glyph can hold";
-    if (numPoints > kMaxPoints) return kTooManyPoints;
-    if (instructionLength > 0xFFFF) return "its instructions are longer than 65535 bytes";
+// the instructions and per point its on-curve bit and coordinates. Fails,
+// saying why, when it cannot be written (out is then unchanged).
+Result<void> Encode(const int16_t box[4], const uint16_t* endPts, size_t contours, const uint8_t* instructions,
+                    size_t instructionLength, const uint8_t* onCurve, const int16_t* xs, const int16_t* ys,
+                    size_t numPoints, std::vector<uint8_t>& out) {
+    if (contours > size_t(std::numeric_limits<int16_t>::max()))
+        return Fail("it has more contours than a glyph can hold");
+    if (numPoints > kMaxPoints) return Fail(kTooManyPoints);
+    if (instructionLength > 0xFFFF) return Fail("its instructions are longer than 65535 bytes");
     if (contours == 0 ? numPoints != 0 : size_t(endPts[contours - 1]) + 1 != numPoints)
-        return "its contour ends do not match its points";
+        return Fail("its contour ends do not match its points");
     for (size_t c = 1; c < contours; ++c)
-        if (endPts[c] <= endPts[c - 1]) return "its contour ends do not ascend";
+        if (endPts[c] <= endPts[c - 1]) return Fail("its contour ends do not ascend");
 
     // Written into scratch space as large as the description can be
     // (header, ends, instruction length and instructions, then per point a
@@ -471,7 +472,7 @@ const char* Encode(const int16_t box[4], const uint16_t* endPts, size_t contours
         const int32_t dx = xs[i] - prevX;
         const int32_t dy = ys[i] - prevY;
         if (dx < -32768 || dx > 32767 || dy < -32768 || dy > 32767)
-            return "the distance between two points does not fit in 16 bits";
+            return Fail("the distance between two points does not fit in 16 bits");
         prevX = xs[i];
         prevY = ys[i];
         flagBuffer[i] = static_cast<uint8_t>((onCurve[i] ? kOnCurve : 0) | put(dx, kXShort, kXSameOrPositive, xw) |
@@ -496,7 +497,7 @@ const char* Encode(const int16_t box[4], const uint16_t* endPts, size_t contours
     if (yLength > 0) std::memcpy(w, yStart, yLength);
     w += yLength;
     out.insert(out.end(), start, w);
-    return nullptr;
+    return {};
 }
 
 }  // namespace
@@ -518,7 +519,7 @@ Result<void> ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView d, uint16_t* drop
     glyph.instructions.clear();
     glyph.xMin = glyph.yMin = glyph.xMax = glyph.yMax = 0.0;
     DecodedGlyph& g = Scratch();
-    if (const char* reason = Decode(d, g, true)) return Fail(reason);
+    if (Result<void> decoded = Decode(d, g, true); !decoded) return decoded.failure();
     if (droppedInstructions) *droppedInstructions = g.instructionLength;
     glyph.xMin = g.box[0];
     glyph.yMin = g.box[1];
@@ -541,7 +542,7 @@ Result<void> ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView d, uint16_t* drop
 Result<void> CheckSimpleGlyph(ByteView description, SimpleGlyphSummary& summary) {
     summary = SimpleGlyphSummary{};
     DecodedGlyph& g = Scratch();
-    if (const char* reason = Decode(description, g, false)) return Fail(reason);
+    if (Result<void> decoded = Decode(description, g, false); !decoded) return decoded;
     summary.numPoints = static_cast<int32_t>(g.numPoints);
     summary.numberOfContours = static_cast<uint16_t>(g.contours);
     summary.instructionLength = g.instructionLength;
@@ -595,9 +596,8 @@ void AppendCopy(const uint8_t* bytes, size_t contours, size_t instructionLength,
 
 Result<size_t> CopySimpleGlyph(ByteView description, std::vector<uint8_t>& out) {
     DecodedGlyph& g = Scratch();
-    const char* reason = Decode(description, g, false);
-    if (!reason && g.numPoints > kMaxPoints) reason = kTooManyPoints;
-    if (reason) return Fail(reason);
+    if (Result<void> decoded = Decode(description, g, false); !decoded) return decoded.failure();
+    if (g.numPoints > kMaxPoints) return Fail(kTooManyPoints);
     const size_t before = out.size();
     AppendCopy(description.data(), g.contours, g.instructionLength, g.numPoints, g.length, g.flagsAsWritten, out);
     return out.size() - before;
@@ -612,9 +612,9 @@ Result<size_t> CopySimpleGlyph(ByteView description, const SimpleGlyphSummary& s
 }
 
 Result<size_t> BuildSimpleGlyph(const SimpleGlyphData& glyph, std::vector<uint8_t>& out) {
-    auto fail = [&](const char* reason) -> Result<size_t> {
+    auto fail = [&](std::string reason) -> Result<size_t> {
         out.clear();
-        return Fail(reason);
+        return Fail(std::move(reason));
     };
     try {
         const size_t contours = glyph.endPts.size();
@@ -654,9 +654,10 @@ Result<size_t> BuildSimpleGlyph(const SimpleGlyphData& glyph, std::vector<uint8_
             flags[i] = p.onCurve;
         }
         out.clear();
-        if (const char* reason = Encode(box, glyph.endPts.data(), contours, glyph.instructions.data(),
-                                        glyph.instructions.size(), flags, xs, ys, numPoints, out))
-            return fail(reason);
+        if (Result<void> encoded = Encode(box, glyph.endPts.data(), contours, glyph.instructions.data(),
+                                          glyph.instructions.size(), flags, xs, ys, numPoints, out);
+            !encoded)
+            return fail(encoded.error());
         return out.size();
     } catch (const std::exception& e) {
         return fail(e.what());

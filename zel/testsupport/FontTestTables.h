@@ -20,7 +20,8 @@ struct FontTestTables {
           hmtx(font.hmtx),
           maxp(font.maxp),
           name(font.name),
-          post(font.post) {}
+          post(font.post),
+          sfntVersion(font.sfntVersion_) {}
 
     std::unique_ptr<Os2Table>& os2;
     std::unique_ptr<CmapTable>& cmap;
@@ -31,6 +32,8 @@ struct FontTestTables {
     std::unique_ptr<MaxpTable>& maxp;
     std::unique_ptr<NameTable>& name;
     std::unique_ptr<PostTable>& post;
+    // The version the file's header gives (0x00010000 for TrueType outlines).
+    uint32_t& sfntVersion;
 };
 
 // The tables of font, to be set up.

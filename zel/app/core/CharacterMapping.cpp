@@ -14,9 +14,9 @@ std::vector<std::string> CharacterMapping::TableLines() const {
 }
 
 std::optional<CmapSubtableId> CharacterMapping::Ids(uint16_t table) const {
-    CmapTableInfo info;
-    if (!cmap_ || !cmap_->GetTableInfo(table, info)) return std::nullopt;
-    return CmapSubtableId{info.platformID, info.encodingID};
+    const std::optional<CmapTableInfo> info = cmap_ ? cmap_->GetTableInfo(table) : std::nullopt;
+    if (!info) return std::nullopt;
+    return CmapSubtableId{info->platformID, info->encodingID};
 }
 
 std::vector<uint16_t> CharacterMapping::GlyphCodes(uint16_t table, GlyphId glyph) const {

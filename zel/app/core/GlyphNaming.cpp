@@ -9,9 +9,8 @@
 namespace zel {
 
 std::optional<PostGlyphName> HeldGlyphName(const PostTable* post, GlyphNumber glyph) {
-    PostGlyphName name;
-    if (!post || !post->GetGlyphName(glyph, name)) return std::nullopt;
-    return name;
+    if (!post) return std::nullopt;
+    return post->GetGlyphName(glyph);
 }
 
 const char* GlyphNameMessage(GlyphNameResult result) {
@@ -55,9 +54,11 @@ GlyphNameResult CheckOwnName(const std::string& text) {
 
 // Whether a glyph other than glyph has the name text.
 bool NameInUse(const PostTable& post, GlyphNumber glyph, const std::string& text) {
-    PostGlyphName other;
-    for (GlyphNumber g : GlyphNumbers(post.GetNumberOfGlyphs()))
-        if (g != glyph && post.GetGlyphName(g, other) && other.name == text) return true;
+    for (GlyphNumber g : GlyphNumbers(post.GetNumberOfGlyphs())) {
+        if (g == glyph) continue;
+        const std::optional<PostGlyphName> other = post.GetGlyphName(g);
+        if (other && other->name == text) return true;
+    }
     return false;
 }
 

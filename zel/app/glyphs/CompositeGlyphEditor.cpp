@@ -229,7 +229,7 @@ void CompositeGlyphEditor::ShowComponent() {
 }
 
 void CompositeGlyphEditor::WriteBack() {
-    if (!font_.SetComponent(glyph_, current_, working_)) return;
+    if (const Result<void> set = font_.SetComponent(glyph_, current_, working_); !set) return;
     DrawCompositeViews();
 }
 
@@ -272,8 +272,12 @@ void CompositeGlyphEditor::OnAddComponent() {
         prompts_.Information(this, QString::fromStdString(*refusal));
         return;
     }
-    const int16_t count = font_.AddComponent(glyph_, *chosen);
-    current_ = CurrentAfterAdd(count);
+    const Result<int16_t> added = font_.AddComponent(glyph_, *chosen);
+    if (!added) {
+        prompts_.Information(this, QString::fromStdString(added.error()));
+        return;
+    }
+    current_ = CurrentAfterAdd(*added);
     showing_ = true;
     componentScrollBar_->setMaximum(current_);
     componentScrollBar_->setValue(current_);
@@ -284,7 +288,10 @@ void CompositeGlyphEditor::OnAddComponent() {
 
 void CompositeGlyphEditor::OnDeleteComponent() {
     if (!font_.Glyf() || current_ == 0) return;
-    font_.DeleteComponent(glyph_, current_);
+    if (const Result<void> deleted = font_.DeleteComponent(glyph_, current_); !deleted) {
+        prompts_.Information(this, QString::fromStdString(deleted.error()));
+        return;
+    }
     showing_ = true;
     if (componentScrollBar_->maximum() >= 2) componentScrollBar_->setMaximum(componentScrollBar_->maximum() - 1);
     current_ = CurrentAfterDelete(current_);

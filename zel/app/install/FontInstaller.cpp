@@ -44,7 +44,7 @@ Result<TestImage> BuildTestImage(UserPrompts& prompts, Font& font, const std::st
         names.SetRecord(e);
     }
     names.SetName(1, renamed);  // a Windows family name, also when the font had none
-    copy.SetNames(std::move(names));
+    if (const Result<void> stored = copy.SetNames(std::move(names)); !stored) return Fail(stored.error());
     bytes.clear();
     if (const Result<void> built = copy.BuildFontFile(bytes); !built) return Fail(built.error());
     test.image = QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));

@@ -47,9 +47,8 @@ PrintGeometry GlyphPagePainter::Geometry(const QPaintDevice& device) const {
 }
 
 std::string GlyphPagePainter::GlyphName(GlyphNumber glyph) const {
-    PostGlyphName name;
-    if (!font_.Post() || !font_.Post()->GetGlyphName(glyph, name)) return {};
-    return name.name;
+    const std::optional<PostGlyphName> name = font_.Post() ? font_.Post()->GetGlyphName(glyph) : std::nullopt;
+    return name ? name->name : std::string();
 }
 
 void GlyphPagePainter::DrawHeader(QPainter& painter, int64_t page, int64_t pages) const {

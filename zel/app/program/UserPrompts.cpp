@@ -106,6 +106,10 @@ void ShowModelFailure(UserPrompts& prompts, const std::string& text) {
     prompts.Error(QApplication::activeWindow(), QString::fromStdString(text));
 }
 
+void ShowModelFailure(UserPrompts& prompts, const Result<void>& changed) {
+    if (!changed) ShowModelFailure(prompts, changed.error());
+}
+
 void ShowLoadMessages(UserPrompts& prompts, const Result<std::vector<std::string>>& loaded) {
     if (!loaded) return ShowModelFailure(prompts, loaded.error());
     for (const std::string& message : *loaded) ShowModelMessage(prompts, message);

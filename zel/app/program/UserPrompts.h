@@ -47,6 +47,8 @@ void ShowModelMessage(UserPrompts& prompts, const std::string& text);
 // Shows, through prompts, a failure the font model returned (a file that
 // could not be read or written): an error box over the active window.
 void ShowModelFailure(UserPrompts& prompts, const std::string& text);
+// The same for what a change to the font returned; nothing when it was made.
+void ShowModelFailure(UserPrompts& prompts, const Result<void>& changed);
 // Shows, through prompts, what a font load returned: its failure's text (as
 // a failure), or its messages in order.
 void ShowLoadMessages(UserPrompts& prompts, const Result<std::vector<std::string>>& loaded);

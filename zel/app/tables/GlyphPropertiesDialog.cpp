@@ -77,7 +77,7 @@ void GlyphPropertiesDialog::done(int result) {
         std::optional<PostTable> names = CopyOf(font_.Post());
         const GlyphNameResult stored =
             StoreOwnGlyphName(names ? &*names : nullptr, glyph_.ToNumber(), GlyphNameBytes(glyphNameEdit_->text()));
-        if (names) font_.SetPostNames(std::move(*names));
+        if (names) ShowModelFailure(prompts_, font_.SetPostNames(std::move(*names)));
         if (const char* message = GlyphNameMessage(stored); *message) {
             prompts_.Information(this, QString::fromLatin1(message));
             glyphNameEdit_->setFocus();

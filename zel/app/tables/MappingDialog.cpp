@@ -218,7 +218,7 @@ void MappingDialog::AddMapping() {
 }
 
 void MappingDialog::StoreMappings() {
-    if (mappings_) font_.SetMappings(*mappings_);
+    if (mappings_) ShowModelFailure(prompts_, font_.SetMappings(*mappings_));
 }
 
 void MappingDialog::DeleteMapping() {

@@ -189,7 +189,7 @@ void NamingDialog::StoreNameTexts(bool tell) {
         boxes[i] = {nameEdits_[i]->isEnabled(), nameEdits_[i]->text().left(NameTable::MaxEntryLength).toStdU16String()};
     NameTable names = *font_.Name();
     StoreLanguage(&names, {platform_, encoding_}, language_, boxes);
-    font_.SetNames(std::move(names));
+    ShowModelFailure(prompts_, font_.SetNames(std::move(names)));
     pending_ = false;
 }
 
@@ -220,7 +220,7 @@ void NamingDialog::AddLanguage() {
     if (!HasGroup()) return;
     std::optional<NameTable> names = CopyOf(font_.Name());
     const AddLanguageResult result = zel::AddLanguage(names ? &*names : nullptr, {platform_, encoding_}, language_);
-    if (names) font_.SetNames(std::move(*names));
+    if (names) ShowModelFailure(prompts_, font_.SetNames(std::move(*names)));
     if (result != AddLanguageResult::Added) {
         if (*AddLanguageMessage(result)) prompts_.Information(this, QString::fromLatin1(AddLanguageMessage(result)));
         return;
@@ -232,7 +232,7 @@ void NamingDialog::DeleteLanguage() {
     if (!HasGroup() || languages_.size() < 2) return;
     if (std::optional<NameTable> names = CopyOf(font_.Name())) {
         zel::DeleteLanguage(&*names, {platform_, encoding_}, language_);
-        font_.SetNames(std::move(*names));
+        ShowModelFailure(prompts_, font_.SetNames(std::move(*names)));
     }
     OnPlatformSelected();
 }

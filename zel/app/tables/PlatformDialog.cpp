@@ -78,8 +78,8 @@ void PlatformDialog::DeletePlatform() {
     std::optional<NameTable> names = CopyOf(font_.Name());
     std::optional<CmapTable> mappings = CopyOf(font_.Cmap());
     zel::DeletePlatform(names ? &*names : nullptr, mappings ? &*mappings : nullptr, groups_[static_cast<size_t>(row)]);
-    if (names) font_.SetNames(std::move(*names));
-    if (mappings) font_.SetMappings(std::move(*mappings));
+    if (names) ShowModelFailure(prompts_, font_.SetNames(std::move(*names)));
+    if (mappings) ShowModelFailure(prompts_, font_.SetMappings(std::move(*mappings)));
     FillPlatformList();
 }
 
@@ -89,8 +89,8 @@ void PlatformDialog::AddPlatform() {
     NameTable names = *font_.Name();
     CmapTable mappings = *font_.Cmap();
     AddSymbolPlatform(&names, &mappings);
-    font_.SetNames(std::move(names));
-    font_.SetMappings(std::move(mappings));
+    ShowModelFailure(prompts_, font_.SetNames(std::move(names)));
+    ShowModelFailure(prompts_, font_.SetMappings(std::move(mappings)));
     FillPlatformList();
 }
 

@@ -122,7 +122,7 @@ GlyphNameResult PostDialog::StoreTypedGlyphName(bool tell) {
     std::optional<PostTable> names = CopyOf(font_.Post());
     const GlyphNameResult result =
         StorePostGlyphName(names ? &*names : nullptr, glyph_.ToNumber(), GlyphNameBytes(text), picked);
-    if (names) font_.SetPostNames(std::move(*names));
+    if (names) ShowModelFailure(prompts_, font_.SetPostNames(std::move(*names)));
     if (const QString message = QString::fromLatin1(GlyphNameMessage(result)); !message.isEmpty() && tell)
         TellRefusal(message);
     return result;

@@ -728,13 +728,13 @@ TEST_F(GlyphGridWidgetTest, PastedCompositesKeepTheirComponentsOnlyInTheirFont) 
     // outline, nothing arrives, and the refusal alone is told.
     const GlyphNumber a = GlyphNamed(*second, "A");
     ASSERT_EQ(second->LoadedFont()->Glyf()->GetGlyphKind(a), kGlyphSimple);
-    const int steps = second->LoadedFont()->undo.CurrentStep();
+    const int steps = second->LoadedFont()->History().CurrentStep();
     prompts.informations.clear();
     second->Selection().Assign({a});
     second->PasteCommand();
     EXPECT_EQ(second->LoadedFont()->Glyf()->GetGlyphKind(a), kGlyphSimple);
     EXPECT_GT(second->LoadedFont()->Glyf()->GetSimpleGlyph(a)->numberOfContours(), 0);
-    EXPECT_EQ(second->LoadedFont()->undo.CurrentStep(), steps);
+    EXPECT_EQ(second->LoadedFont()->History().CurrentStep(), steps);
     ASSERT_EQ(prompts.informations.size(), 1);
     EXPECT_TRUE(prompts.informations[0].startsWith(
         QStringLiteral("Glyph %1 (A) is used in composite glyph ").arg(a.ToId().Value())))

@@ -830,10 +830,10 @@ TEST_F(TableDialogsTest, PostDialogPickAndCancel) {
             r.act(d);
             EXPECT_FALSE(d->isVisible()) << r.name;
         });
-        PostGlyphName name;
-        ASSERT_TRUE(post.GetGlyphName(GlyphNumber(37), name));
-        EXPECT_EQ(name.index, r.after.index) << r.name;
-        EXPECT_EQ(name.name, r.after.name) << r.name;
+        const std::optional<PostGlyphName> name = post.GetGlyphName(GlyphNumber(37));
+        ASSERT_TRUE(name);
+        EXPECT_EQ(name->index, r.after.index) << r.name;
+        EXPECT_EQ(name->name, r.after.name) << r.name;
     }
 }
 
@@ -869,8 +869,8 @@ TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
     const PostTable& post = *w->LoadedFont()->Post();
     auto named = [&](const std::string& n) {
         for (GlyphNumber g : GlyphNumbers(post.GetNumberOfGlyphs())) {
-            PostGlyphName name;
-            if (post.GetGlyphName(g, name) && name.name == n) return int32_t{g.ToId().Value()};
+            if (const std::optional<PostGlyphName> name = post.GetGlyphName(g); name && name->name == n)
+                return int32_t{g.ToId().Value()};
         }
         ADD_FAILURE() << n;
         return int32_t(0);
@@ -878,10 +878,9 @@ TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
     // A simple glyph with a name of the font's own that no composite uses.
     std::string own;
     for (GlyphNumber g : GlyphNumbers(post.GetNumberOfGlyphs())) {
-        PostGlyphName name;
-        if (post.GetGlyphName(g, name) && name.index >= PostTable::FirstOwnIndex &&
-            w->GetGlyphType(g) == GlyphType::Simple) {
-            own = name.name;
+        const std::optional<PostGlyphName> name = post.GetGlyphName(g);
+        if (name && name->index >= PostTable::FirstOwnIndex && w->GetGlyphType(g) == GlyphType::Simple) {
+            own = name->name;
             break;
         }
     }

@@ -49,7 +49,9 @@ public:
     FontWindow* OpenedFrom() const;
     void SetOpenedFrom(FontWindow* fontWindow);
     // The undo history whose steps Undo, Redo and Repeat play back.
-    virtual UndoHistory* UndoRedoHistory() { return nullptr; }
+    virtual const UndoHistory* UndoRedoHistory() const { return nullptr; }
+    // The present state of that history is the one saved to the file.
+    virtual void MarkHistorySaved() {}
     // Fills in what UpdateMenuItems needs beyond the undo history.
     virtual void FillMenuSnapshot(MenuSnapshot&) const {}
 

@@ -144,11 +144,10 @@ void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
     fileHasDroppedParts_ = true;
     droppingAgreed_ = false;
     if (font_) {
-        font_->onGlyphNumbersMoved = [this](const Font::GlyphNumbersMoved& moved) {
-            Q_EMIT FontGlyphNumbersMoved(moved);
-        };
-        font_->onGlyphReplaced = [this](GlyphNumber glyph) { Q_EMIT FontGlyphReplaced(glyph); };
-        font_->undo.onDebugMessage = [this](const std::string& text) { ShowFontText(text); };
+        font_->SetGlyphNumbersMovedHandler(
+            [this](const Font::GlyphNumbersMoved& moved) { Q_EMIT FontGlyphNumbersMoved(moved); });
+        font_->SetGlyphReplacedHandler([this](GlyphNumber glyph) { Q_EMIT FontGlyphReplaced(glyph); });
+        font_->SetUndoDebugMessages([this](const std::string& text) { ShowFontText(text); });
     }
     lastGlyphCount_ = -1;
 }
@@ -156,8 +155,11 @@ void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
 bool FontWindow::FontChanged() const {
     if (!HasFont()) return false;
     if (font_->Changed()) return true;
-    const std::vector<UndoHistory*> histories = EditorHistories();
-    return std::any_of(histories.begin(), histories.end(), [](const UndoHistory* h) { return !h->AtCleanState(); });
+    const std::vector<ChildWindow*> editors = Editors();
+    return std::any_of(editors.begin(), editors.end(), [](const ChildWindow* editor) {
+        const UndoHistory* history = editor->UndoRedoHistory();
+        return history && !history->AtCleanState();
+    });
 }
 
 std::vector<ChildWindow*> FontWindow::Editors() const {
@@ -167,13 +169,6 @@ std::vector<ChildWindow*> FontWindow::Editors() const {
         for (ChildWindow* child : ShownChildWindows(*frame->mdiArea()))
             if (child->OpenedFrom() == this) editors.push_back(child);
     return editors;
-}
-
-std::vector<UndoHistory*> FontWindow::EditorHistories() const {
-    std::vector<UndoHistory*> histories;
-    for (ChildWindow* editor : Editors())
-        if (UndoHistory* history = editor->UndoRedoHistory()) histories.push_back(history);
-    return histories;
 }
 
 void FontWindow::UpdateCaption() {
@@ -194,7 +189,7 @@ bool FontWindow::SaveFont(const QString& path) {
     // The file now holds only what this program keeps: a later save drops
     // nothing from it.
     fileHasDroppedParts_ = false;
-    for (UndoHistory* history : EditorHistories()) history->SetCleanState();
+    for (ChildWindow* editor : Editors()) editor->MarkHistorySaved();
     UpdateCaption();
     return true;
 }
@@ -283,9 +278,10 @@ GlyphType FontWindow::CellType(GlyphNumber g, const std::vector<bool>& component
 GlyphType FontWindow::GetGlyphType(GlyphNumber glyph) const { return CellType(glyph, ComponentGlyphs()); }
 
 QString FontWindow::GlyphName(GlyphNumber glyph) const {
-    PostGlyphName name;
-    if (!HasFont() || !font_->Post() || !font_->Post()->GetGlyphName(glyph, name)) return QString();
-    return QString::fromLatin1(name.name.data(), static_cast<qsizetype>(name.name.size()));
+    const std::optional<PostGlyphName> name =
+        HasFont() && font_->Post() ? font_->Post()->GetGlyphName(glyph) : std::nullopt;
+    if (!name) return QString();
+    return QString::fromLatin1(name->name.data(), static_cast<qsizetype>(name->name.size()));
 }
 
 QString FontWindow::EditorCaption(GlyphNumber g) const {

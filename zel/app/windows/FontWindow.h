@@ -143,7 +143,7 @@ public:
 
     // Child window interface.
     ActiveChildKind Kind() const override { return ActiveChildKind::FontWindow; }
-    UndoHistory* UndoRedoHistory() override { return HasFont() ? &font_->undo : nullptr; }
+    const UndoHistory* UndoRedoHistory() const override { return HasFont() ? &font_->History() : nullptr; }
     void FillMenuSnapshot(MenuSnapshot& s) const override { s.fontLoaded = HasFont(); }
     void UndoCommand() override;
     void RedoCommand() override;
@@ -217,7 +217,6 @@ private:
     bool AgreeToDropping(const QString& path);
     EditorFactory editorFactory_;
     // The undo histories of this font's open glyph editors.
-    std::vector<UndoHistory*> EditorHistories() const;
     // Emits MenusChanged.
     void MenusNeedUpdate() { Q_EMIT MenusChanged(); }
     // Shows what the font has to tell, as the font's messages are shown.

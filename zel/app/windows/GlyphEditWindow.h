@@ -65,7 +65,8 @@ public:
 
     // ChildWindow
     ActiveChildKind Kind() const override { return ActiveChildKind::GlyphEditor; }
-    UndoHistory* UndoRedoHistory() override { return &editor_.History(); }
+    const UndoHistory* UndoRedoHistory() const override { return &editor_.History(); }
+    void MarkHistorySaved() override { editor_.History().SetCleanState(); }
     void FillMenuSnapshot(MenuSnapshot& s) const override;
     void UndoCommand() override;
     void RedoCommand() override;

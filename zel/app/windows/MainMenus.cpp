@@ -313,7 +313,7 @@ MenuSnapshot MainMenus::Snapshot() const {
     if (ChildWindow* active = host_.ActiveChild()) {
         s.active = active->Kind();
         active->FillMenuSnapshot(s);
-        if (UndoHistory* undo = active->UndoRedoHistory()) {
+        if (const UndoHistory* undo = active->UndoRedoHistory()) {
             s.undo.canUndo = undo->CanUndo();
             s.undo.canRedo = undo->CanRedo();
             s.undo.canRepeat = undo->CanRepeat();

@@ -180,9 +180,8 @@ void SamplesWindow::UpdateSampleScroll() {
 QString SamplesWindow::SampleStatus(int32_t k) const {
     if (!loaded_ || k < 0 || k >= font_->GetGlyphCount()) return QString();
     const GlyphNumber glyph = GlyphId(k).ToNumber();
-    PostGlyphName name;
-    if (!font_->Post() || !font_->Post()->GetGlyphName(glyph, name)) name.name.clear();
-    return QString::fromLatin1(SampleStatusText(font_->Glyf()->GetGlyphKind(glyph), name.name));
+    const std::optional<PostGlyphName> name = font_->Post() ? font_->Post()->GetGlyphName(glyph) : std::nullopt;
+    return QString::fromLatin1(SampleStatusText(font_->Glyf()->GetGlyphKind(glyph), name ? name->name : std::string()));
 }
 
 QMimeData* SamplesWindow::SampleDragData(int32_t k) const {

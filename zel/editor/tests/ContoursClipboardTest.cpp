@@ -66,17 +66,17 @@ TEST(ContoursBlockBytes, TwoContoursOfThreeAndFourPoints) {
     f.editor->SetContourSelection({1, 2});
     EXPECT_EQ(*f.editor->WriteContoursBlock(), hand);
 
-    const ContoursBlockParse parse = ParseContoursBlock(hand);
-    ASSERT_TRUE(parse.content) << parse.error;
-    EXPECT_EQ(parse.content->unitsPerEm, 1000);
-    EXPECT_EQ(parse.content->running, (std::vector<uint16_t>{3, 7}));
-    EXPECT_EQ(parse.content->points.size(), 7u);
-    EXPECT_EQ(parse.content->size, 156u);
+    const Result<ContoursBlockContent, ContoursBlockRefusal> parse = ParseContoursBlock(hand);
+    ASSERT_TRUE(parse) << parse.error();
+    EXPECT_EQ(parse->unitsPerEm, 1000);
+    EXPECT_EQ(parse->running, (std::vector<uint16_t>{3, 7}));
+    EXPECT_EQ(parse->points.size(), 7u);
+    EXPECT_EQ(parse->size, 156u);
     // Bytes after the block do not belong to it.
     std::vector<uint8_t> longer = hand;
     longer.push_back(0xEE);
-    ASSERT_TRUE(ParseContoursBlock(longer).content);
-    EXPECT_EQ(ParseContoursBlock(longer).content->size, 156u);
+    ASSERT_TRUE(ParseContoursBlock(longer));
+    EXPECT_EQ(ParseContoursBlock(longer)->size, 156u);
 }
 
 struct ScaleRow {
@@ -242,10 +242,10 @@ TEST(NewContour, ShapeIsResourceData) {
     ASSERT_GT(stored.size(), banner.size());
     EXPECT_TRUE(std::equal(banner.begin(), banner.end(), stored.data()));
     const std::vector<uint8_t> payload = ReadResourcePayload(stored.data(), stored.size());
-    const ContoursBlockParse parse = ParseContoursBlock(payload);
-    ASSERT_TRUE(parse.content) << parse.error;
-    EXPECT_EQ(parse.content->unitsPerEm, 2048);
-    EXPECT_EQ(parse.content->running, (std::vector<uint16_t>{4}));
+    const Result<ContoursBlockContent, ContoursBlockRefusal> parse = ParseContoursBlock(payload);
+    ASSERT_TRUE(parse) << parse.error();
+    EXPECT_EQ(parse->unitsPerEm, 2048);
+    EXPECT_EQ(parse->running, (std::vector<uint16_t>{4}));
 
     std::vector<uint8_t> damaged(stored.data(), stored.data() + stored.size());
     damaged[0] = 0xFF;  // a banner longer than the data

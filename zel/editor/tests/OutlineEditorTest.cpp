@@ -303,9 +303,9 @@ TEST(OutlinePlayback, UndoTheOutlineCannotTakeIsRolledBack) {
 TEST(OutlineEditor, FollowsItsGlyphsNumber) {
     EditedFont f(kThree);
     OutlineEditor& e = *f.editor;
-    f.font->onGlyphNumbersMoved = [&e](const Font::GlyphNumbersMoved& moved) {
+    f.font->SetGlyphNumbersMovedHandler([&e](const Font::GlyphNumbersMoved& moved) {
         if (moved.inserted && e.Glyph() >= moved.first) e.SetGlyph(GlyphNumber(e.Glyph().Value() + moved.count));
-    };
+    });
     const auto first = glyph_ops_test::StateOf(*f.font->Glyf(), GlyphNumber(1));
     ASSERT_TRUE(f.font->InsertGlyphs(Font::InsertAt::Top, 2, glyph_ops_test::SelectionOf(*f.font)).value());
     ASSERT_EQ(e.Glyph(), GlyphNumber(4));

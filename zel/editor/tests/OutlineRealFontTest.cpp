@@ -149,7 +149,7 @@ TEST_F(OutlineRealFont, DejaVuSansEditedAndUndone) {
 TEST_F(OutlineRealFont, BuiltFontEditedAndUndone) {
     auto font = glyph_ops_test::MakeFont({{'S'}, {'S'}, {'C', {0, 1}}, {'S'}, {'E'}, {'S'}}, 2048);
     Tables(*font).hhea = std::make_unique<HheaTable>();
-    font->sfntVersion = 0x00010000;
+    Tables(*font).sfntVersion = 0x00010000;
     EditAndUndo(*font, {GlyphNumber(2), GlyphNumber(4), GlyphNumber(6)});
 }
 

@@ -138,9 +138,11 @@ std::map<std::string, std::vector<uint8_t>> RoundTrip(const std::vector<uint8_t>
     EXPECT_EQ(post.version, PostTable::Version2);
     EXPECT_EQ(post2.GetNumberOfGlyphs(), post.GetNumberOfGlyphs());
     for (uint16_t g = 1; g <= post.GetNumberOfGlyphs(); ++g) {
-        PostGlyphName a, b;
-        EXPECT_TRUE(post.GetGlyphName(GlyphNumber(g), a));
-        EXPECT_TRUE(post2.GetGlyphName(GlyphNumber(g), b));
+        const std::optional<PostGlyphName> readA = post.GetGlyphName(GlyphNumber(g));
+        const std::optional<PostGlyphName> readB = post2.GetGlyphName(GlyphNumber(g));
+        EXPECT_TRUE(readA);
+        EXPECT_TRUE(readB);
+        const PostGlyphName a = readA.value_or(PostGlyphName{}), b = readB.value_or(PostGlyphName{});
         EXPECT_EQ(a.name, b.name) << "glyph " << g;
         if (a.index < PostTable::FirstOwnIndex) {
             EXPECT_EQ(a.index, b.index) << "glyph " << g;

@@ -280,8 +280,7 @@ TEST(CmapEdit, AddMapping) {
         }
         ASSERT_TRUE(cmap.AddMapping(Win, c.add)) << c.name;
         EXPECT_EQ(cmap.GetMappingCount(Win), c.count) << c.name;
-        CmapTableInfo info;
-        cmap.GetTableInfo(1, info);
+        const CmapTableInfo info = cmap.GetTableInfo(1).value_or(CmapTableInfo{});
         EXPECT_EQ(info.format, c.formatAfter) << c.name;
         const int32_t at = cmap.FindMapping(Win, c.add.code);
         ASSERT_GT(at, 0) << c.name;
@@ -313,8 +312,7 @@ TEST(CmapEdit, RemoveMappingFromByteTable) {
     EXPECT_FALSE(cmap.RemoveMapping(mac, 0x41));
     EXPECT_FALSE(cmap.RemoveMapping(Win, 0x42));
     EXPECT_EQ(cmap.GetMappingCount(mac), 255u);
-    CmapTableInfo info;
-    cmap.GetTableInfo(1, info);
+    const CmapTableInfo info = cmap.GetTableInfo(1).value_or(CmapTableInfo{});
     EXPECT_EQ(info.format, 0);
     std::vector<uint8_t> out = Save(cmap);
     ASSERT_EQ(out.size(), 4u + 270);
@@ -333,9 +331,9 @@ TEST(CmapEdit, AddAndDeleteTables) {
     ASSERT_TRUE(cmap.AddTable({2, 7, 4, 0}));
     std::vector<std::pair<int, int>> order;
     for (uint16_t i = 1; i <= cmap.GetTableCount(); ++i) {
-        CmapTableInfo info;
-        ASSERT_TRUE(cmap.GetTableInfo(i, info));
-        order.emplace_back(info.platformID, info.encodingID);
+        const std::optional<CmapTableInfo> info = cmap.GetTableInfo(i);
+        ASSERT_TRUE(info);
+        order.emplace_back(info->platformID, info->encodingID);
     }
     EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{0, 3}, {1, 0}, {2, 7}, {3, 0}, {3, 1}}));
     EXPECT_EQ(cmap.FindMapping(Win, 0x41), -1);
@@ -391,8 +389,7 @@ TEST(CmapEdit, RestoredPairsFindTheirSubtableByIds) {
 TEST(CmapEdit, ShiftingAByteTableAbove255MakesItFormat4) {
     CmapTable cmap = LoadedByteTable(1, 0);
     cmap.ShiftGlyphIds(GlyphId(200), 100);
-    CmapTableInfo info;
-    cmap.GetTableInfo(1, info);
+    const CmapTableInfo info = cmap.GetTableInfo(1).value_or(CmapTableInfo{});
     EXPECT_EQ(info.format, 4);
     std::map<uint16_t, uint16_t> saved = Lookup(Save(cmap), 0);
     EXPECT_EQ(saved[199], 199);

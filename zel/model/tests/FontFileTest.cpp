@@ -477,7 +477,7 @@ TEST(FontLoad, DirectoryWithoutSupportedTablesLoadsNothing) {
     ShownMessages diagnostics;
     Font font;
     EXPECT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
-    EXPECT_EQ(font.tableCount, 0);
+    EXPECT_EQ(font.TableCount(), 0);
     ASSERT_EQ(diagnostics.messages.size(), 1u);
     EXPECT_EQ(diagnostics.messages[0],
               "These parts of (built-in font) are not kept when the font is saved:\n"
@@ -959,12 +959,12 @@ TEST_F(FontFile, TableCountIsTheKeptTablesAfterALoadAndASave) {
         Font font;
         ASSERT_TRUE(diagnostics.Shown(font.LoadFromFile(c.file))) << c.file;
         EXPECT_EQ(ByteView(Read(c.file)).U16(4), c.tablesInFile) << c.file;
-        EXPECT_EQ(font.tableCount, c.kept) << c.file;
-        EXPECT_EQ(font.tableCount + font.DroppedTables().size(), c.tablesInFile) << c.file;
+        EXPECT_EQ(font.TableCount(), c.kept) << c.file;
+        EXPECT_EQ(font.TableCount() + font.DroppedTables().size(), c.tablesInFile) << c.file;
         std::vector<uint8_t> image;
         ASSERT_TRUE(diagnostics.Shown(font.BuildFontFile(image))) << c.file;
         EXPECT_EQ(ByteView(image).U16(4), c.kept) << c.file;
-        EXPECT_EQ(font.tableCount, c.kept) << c.file;
+        EXPECT_EQ(font.TableCount(), c.kept) << c.file;
     }
 }
 

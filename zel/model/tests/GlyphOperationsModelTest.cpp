@@ -45,7 +45,7 @@ TEST_P(GlyphOperationsModelTest, RandomHistoryMatchesSnapshots) {
     std::vector<FontState> history{Snapshot(*font)};  // history[n]: after step n
     const int kActions = 25000;
     for (int action = 0; action < kActions; ++action) {
-        const int32_t stepBefore = font->undo.CurrentStep();
+        const int32_t stepBefore = font->History().CurrentStep();
         const int count = font->Glyf()->GetCount();
         std::string what;
         bool mayCreateStep = false;
@@ -98,9 +98,9 @@ TEST_P(GlyphOperationsModelTest, RandomHistoryMatchesSnapshots) {
                 break;
         }
         const std::string context = "action " + std::to_string(action) + " (" + what + ")";
-        ASSERT_FALSE(font->undo.Updating()) << context;
-        const int32_t step = font->undo.CurrentStep();
-        if (mayCreateStep && step == stepBefore + 1 && !font->undo.CanRedo()) {
+        ASSERT_FALSE(font->History().Updating()) << context;
+        const int32_t step = font->History().CurrentStep();
+        if (mayCreateStep && step == stepBefore + 1 && !font->History().CanRedo()) {
             history.resize(size_t(step));
             history.push_back(Snapshot(*font));
         } else {

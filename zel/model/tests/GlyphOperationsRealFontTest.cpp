@@ -142,7 +142,7 @@ TEST_F(GlyphOperationsRealFont, OperationUndoRedoGiveTheExpectedBytes) {
         ASSERT_TRUE(font.LoadFromFile(kFontPath));
         SelectionOf(font).Assign(s.selection(font));
         ASSERT_TRUE(s.run(font));
-        const int32_t steps = font.undo.CurrentStep();
+        const int32_t steps = font.History().CurrentStep();
         const Bytes changed = Save(font);
         EXPECT_NE(changed, plain);
         EXPECT_EQ(font.Maxp()->numGlyphs, font.Glyf()->GetCount());

@@ -56,7 +56,7 @@ TEST(GlyphOperations, ClearAndDeleteWithoutSelectionDoNothing) {
         auto font = MakeFont(AllSimple(4));
         const FontState before = Snapshot(*font);
         EXPECT_FALSE(run(*font));
-        EXPECT_FALSE(font->undo.CanUndo());
+        EXPECT_FALSE(font->History().CanUndo());
         EXPECT_EQ(Snapshot(*font), before);
     }
 }
@@ -80,11 +80,11 @@ TEST(GlyphOperations, EachCommandIsOneNamedStep) {
         for (int32_t round = 1; round <= 2; ++round) {
             SelectionOf(*font).Assign({GlyphNumber(2), GlyphNumber(4)});
             ASSERT_TRUE(run(*font));
-            EXPECT_EQ(font->undo.CurrentStep(), round);
-            EXPECT_EQ(font->undo.GetUndoName(), name);
-            EXPECT_FALSE(font->undo.Updating());
+            EXPECT_EQ(font->History().CurrentStep(), round);
+            EXPECT_EQ(font->History().GetUndoName(), name);
+            EXPECT_FALSE(font->History().Updating());
         }
-        EXPECT_EQ(font->undo.CanRepeat(), std::string(name) == "Insert Glyphs");
+        EXPECT_EQ(font->History().CanRepeat(), std::string(name) == "Insert Glyphs");
     }
 }
 
@@ -178,7 +178,7 @@ TEST(GlyphOperations, DeletingOrClearingAComponentIsRefused) {
         Refusals messages;
         EXPECT_FALSE(messages(c.run(*font)));
         EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
-        EXPECT_FALSE(font->undo.CanUndo());
+        EXPECT_FALSE(font->History().CanUndo());
         EXPECT_EQ(Snapshot(*font), before);
         EXPECT_EQ(SelectionOf(*font).Glyphs(), (Glyphs{GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)}));
     }
@@ -246,7 +246,7 @@ TEST(GlyphOperations, PasteThatWouldEmptyAComponentIsRefused) {
         EXPECT_EQ(pasted, 0u);
         EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
         EXPECT_EQ(Snapshot(*font), before);
-        EXPECT_FALSE(font->undo.CanUndo());
+        EXPECT_FALSE(font->History().CanUndo());
         EXPECT_EQ(SelectionOf(*font).Glyphs(), c.into);
     }
 }
@@ -259,7 +259,7 @@ TEST(GlyphOperations, DeletingEveryGlyphIsRefused) {
     EXPECT_EQ(messages.messages,
               std::vector<std::string>{"The glyphs cannot all be deleted: a font needs at least one glyph."});
     EXPECT_EQ(font->Glyf()->GetCount(), 3);
-    EXPECT_FALSE(font->undo.CanUndo());
+    EXPECT_FALSE(font->History().CanUndo());
 }
 
 TEST(GlyphOperations, InsertPlacesAndSelections) {
@@ -371,13 +371,13 @@ TEST(GlyphOperations, RepeatInsertsTheSameBlocksAsANewStep) {
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 2, SelectionOf(*font))));
     ASSERT_TRUE(Done(font->Repeat(SelectionOf(*font))));
     EXPECT_EQ(font->Glyf()->GetCount(), 8);
-    EXPECT_EQ(font->undo.CurrentStep(), 2);
-    EXPECT_EQ(font->undo.GetUndoName(), "Insert Glyphs");
+    EXPECT_EQ(font->History().CurrentStep(), 2);
+    EXPECT_EQ(font->History().GetUndoName(), "Insert Glyphs");
     EXPECT_EQ(SelectionOf(*font).Glyphs(), (Glyphs{GlyphNumber(1), GlyphNumber(2)}));
     EXPECT_EQ(StateOf(*font->Glyf(), GlyphNumber(5)), before.glyphs[0]);
     ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_EQ(font->Glyf()->GetCount(), 6);
-    EXPECT_FALSE(font->undo.CanRepeat());
+    EXPECT_FALSE(font->History().CanRepeat());
     ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_EQ(Snapshot(*font), before);
 }
@@ -403,7 +403,7 @@ TEST(GlyphOperations, RefusedInsertsOpenNoStep) {
         Refusals messages;
         EXPECT_FALSE(messages(font->InsertGlyphs(Font::InsertAt::BeforeSelected, c.count, SelectionOf(*font))));
         EXPECT_EQ(messages.messages.size(), 1u);
-        EXPECT_FALSE(font->undo.CanUndo());
+        EXPECT_FALSE(font->History().CanUndo());
         EXPECT_EQ(Snapshot(*font), before);
     }
     auto font = MakeFont(AllSimple(10));
@@ -424,9 +424,9 @@ TEST(GlyphOperations, UndoOfInsertRefusedWhenACompositeNowUsesANewGlyph) {
     ASSERT_FALSE(undone.ok());
     EXPECT_EQ(undone.error(), "Glyph 0 (glyph0) is used in composite glyph 2 (g2) and cannot be deleted.");
     EXPECT_EQ(Snapshot(*font), before);
-    EXPECT_TRUE(font->undo.CanUndo());
-    EXPECT_EQ(font->undo.GetUndoName(), "Insert Glyphs");
-    EXPECT_FALSE(font->undo.PlayingBack());
+    EXPECT_TRUE(font->History().CanUndo());
+    EXPECT_EQ(font->History().GetUndoName(), "Insert Glyphs");
+    EXPECT_FALSE(font->History().PlayingBack());
 }
 
 TEST(GlyphOperations, CopyWritesTheSelectionBlock) {
@@ -650,7 +650,7 @@ TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
         EXPECT_EQ(messages.messages, told);
         EXPECT_EQ(Snapshot(*target), before);
         EXPECT_EQ(SelectionOf(*target).Glyphs(), c.selection);
-        EXPECT_FALSE(target->undo.CanUndo());
+        EXPECT_FALSE(target->History().CanUndo());
     }
 
     // The block itself and the limits of the units per em are pasted.
@@ -684,7 +684,7 @@ TEST(GlyphOperations, PasteChecksTheTargetGlyphNumbers) {
                       std::vector<std::string>{"The glyphs cannot be pasted: the block names glyph 7, which this font "
                                                "does not have."});
             EXPECT_EQ(Snapshot(*target), before);
-            EXPECT_FALSE(target->undo.CanUndo());
+            EXPECT_FALSE(target->History().CanUndo());
         }
     }
 }
@@ -798,7 +798,7 @@ TEST(GlyphOperations, PastesOfCompositesThatCannotBeBuiltAreRefused) {
                   0u);
         EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
         EXPECT_EQ(Snapshot(*font), before);
-        EXPECT_FALSE(font->undo.CanUndo());
+        EXPECT_FALSE(font->History().CanUndo());
     }
 }
 
@@ -826,7 +826,7 @@ TEST(GlyphOperations, ForeignBlocksAreIgnoredQuietly) {
     EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(block.data(), 3, SelectionOf(*font))), 0u);
     EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(nullptr, 0, SelectionOf(*font))), 0u);
     EXPECT_TRUE(messages.messages.empty());
-    EXPECT_FALSE(font->undo.CanUndo());
+    EXPECT_FALSE(font->History().CanUndo());
 }
 
 // An editor open on a glyph follows the notifications: it finds the same
@@ -842,7 +842,7 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
     for (GlyphNumber g : {GlyphNumber(1), GlyphNumber(3), GlyphNumber(5), GlyphNumber(8), GlyphNumber(9)})
         editors.push_back({g, StateOf(*font->Glyf(), g)});
     int notifications = 0;
-    font->onGlyphNumbersMoved = [&](const Font::GlyphNumbersMoved& moved) {
+    font->SetGlyphNumbersMovedHandler([&](const Font::GlyphNumbersMoved& moved) {
         ++notifications;
         for (Editor& e : editors) {
             if (!e.open || e.glyph < moved.first) continue;
@@ -853,7 +853,7 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
             else
                 e.glyph = GlyphNumber(e.glyph.Value() - moved.count);
         }
-    };
+    });
     auto check = [&](const char* after) {
         SCOPED_TRACE(after);
         for (const Editor& e : editors)
@@ -889,7 +889,7 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
 TEST(GlyphOperations, ReplacingAnOutlineNamesTheGlyph) {
     auto font = MakeFont(AllSimple(6));
     std::set<uint16_t> replaced;
-    font->onGlyphReplaced = [&](GlyphNumber glyph) { replaced.insert(glyph.Value()); };
+    font->SetGlyphReplacedHandler([&](GlyphNumber glyph) { replaced.insert(glyph.Value()); });
     auto take = [&] { return std::exchange(replaced, {}); };
 
     SelectionOf(*font).Assign({GlyphNumber(2), GlyphNumber(5)});
@@ -965,6 +965,61 @@ TEST(GlyphOperations, SelectionAfterCommandUndoAndRedo) {
         ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
         EXPECT_EQ(SelectionOf(*font).Glyphs(), c.afterUndo) << "after the second undo";
     }
+}
+
+// The component and table setters the editors and dialogs use: what they
+// cannot do fails, saying why, and changes nothing.
+TEST(FontSetters, WhatCannotBeDoneFailsWithItsReason) {
+    auto font = MakeFont({{'S'}, {'C', {0}}});
+    const GlyphNumber simple(1), composite(2);
+    const GlyphComponent before = font->Glyf()->GetComponents(composite)->front();
+    GlyphComponent moved = before;
+    moved.dx = 40;
+    struct Case {
+        const char* name;
+        std::function<Result<void>()> change;
+        const char* reason;  // empty: done
+    };
+    const Case cases[] = {
+        {"add to a simple glyph",
+         [&]() -> Result<void> {
+             if (const Result<int16_t> added = font->AddComponent(simple, GlyphId(0)); !added)
+                 return Fail(added.error());
+             return {};
+         },
+         "Glyph 0 (g1) is not a composite glyph."},
+        {"delete component 0", [&] { return font->DeleteComponent(composite, 0); }, "Glyph 1 (g2) has no component 0."},
+        {"delete past the last", [&] { return font->DeleteComponent(composite, 2); },
+         "Glyph 1 (g2) has no component 2."},
+        {"delete from a simple glyph", [&] { return font->DeleteComponent(simple, 1); },
+         "Glyph 0 (g1) has no component 1."},
+        {"set past the last", [&] { return font->SetComponent(composite, 2, moved); },
+         "Glyph 1 (g2) has no component 2."},
+        {"set on a simple glyph", [&] { return font->SetComponent(simple, 1, moved); },
+         "Glyph 0 (g1) has no component 1."},
+        {"names of a font without 'name'", [&] { return font->SetNames(NameTable{}); },
+         "The font has no 'name' table."},
+        {"mappings", [&] { return font->SetMappings(*font->Cmap()); }, ""},
+        {"glyph names", [&] { return font->SetPostNames(*font->Post()); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<void> changed = c.change();
+        EXPECT_EQ(changed.ok(), *c.reason == 0);
+        EXPECT_EQ(changed.error(), c.reason);
+        ASSERT_EQ(font->Glyf()->GetComponentCount(composite), 1);
+        EXPECT_EQ(font->Glyf()->GetComponents(composite)->front().dx, before.dx);
+        EXPECT_EQ(font->Name(), nullptr);
+    }
+
+    const Result<int16_t> added = font->AddComponent(composite, GlyphId(0));
+    ASSERT_TRUE(added.ok()) << added.error();
+    EXPECT_EQ(*added, 2);
+    ASSERT_TRUE(font->SetComponent(composite, 2, moved).ok());
+    EXPECT_EQ(font->Glyf()->GetComponents(composite)->back().dx, 40);
+    ASSERT_TRUE(font->DeleteComponent(composite, 1).ok());
+    EXPECT_EQ(font->Glyf()->GetComponentCount(composite), 1);
+    EXPECT_EQ(font->Glyf()->GetComponents(composite)->front().dx, 40);
 }
 
 }  // namespace zel

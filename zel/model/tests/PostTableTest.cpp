@@ -56,9 +56,9 @@ PostTable Loaded(const std::vector<uint8_t>& bytes, TableNotes* notes = nullptr)
 std::vector<PostGlyphName> Names(const PostTable& post) {
     std::vector<PostGlyphName> out;
     for (uint16_t g = 1; g <= post.GetNumberOfGlyphs(); ++g) {
-        PostGlyphName n;
-        EXPECT_TRUE(post.GetGlyphName(GlyphNumber(g), n));
-        out.push_back(n);
+        const std::optional<PostGlyphName> n = post.GetGlyphName(GlyphNumber(g));
+        EXPECT_TRUE(n);
+        out.push_back(n.value_or(PostGlyphName{}));
     }
     return out;
 }
@@ -70,9 +70,7 @@ TEST(PostLoad, HeaderOnlyVersionsWriteBackUnchanged) {
         EXPECT_EQ(post.version, version == 0x00010000u ? PostTable::Version1 : PostTable::Version3);
         EXPECT_EQ(post.underlinePosition, -150);
         EXPECT_EQ(Save(post), bytes);
-        PostGlyphName name{5, "x"};
-        EXPECT_FALSE(post.GetGlyphName(GlyphNumber(1), name));
-        EXPECT_EQ(name, (PostGlyphName{0, ""}));
+        EXPECT_EQ(post.GetGlyphName(GlyphNumber(1)), std::nullopt);
         EXPECT_FALSE(post.SetGlyphName(GlyphNumber(1), {3, ""}));
         EXPECT_FALSE(post.InsertGlyphEntries(GlyphNumber(1), 1));
     }
@@ -149,14 +147,12 @@ TEST(PostNames, GetAndSet) {
     EXPECT_EQ(post.GetNumberOfGlyphs(), 10);
     const std::vector<PostGlyphName> expected = {{0, "notdef"}, {3, "space"}, {258, "own"}, {1, ".null"}};
     for (uint16_t g = 1; g <= 4; ++g) {
-        PostGlyphName n;
-        ASSERT_TRUE(post.GetGlyphName(GlyphNumber(g), n));
-        EXPECT_EQ(n, expected[g - 1]);
+        const std::optional<PostGlyphName> n = post.GetGlyphName(GlyphNumber(g));
+        ASSERT_TRUE(n);
+        EXPECT_EQ(*n, expected[g - 1]);
     }
-    PostGlyphName n{7, "x"};
-    EXPECT_FALSE(post.GetGlyphName(GlyphNumber(11), n));
-    EXPECT_EQ(n, (PostGlyphName{0, ""}));
-    EXPECT_FALSE(post.GetGlyphName(GlyphNumber(0), n));
+    EXPECT_EQ(post.GetGlyphName(GlyphNumber(11)), std::nullopt);
+    EXPECT_EQ(post.GetGlyphName(GlyphNumber(0)), std::nullopt);
 
     struct SetCase {
         const char* name;
@@ -174,17 +170,16 @@ TEST(PostNames, GetAndSet) {
         {"glyph past the end", 11, {3, ""}, false},
     };
     for (const SetCase& c : cases) {
-        PostGlyphName before;
-        post.GetGlyphName(GlyphNumber(c.glyph), before);
+        const std::optional<PostGlyphName> before = post.GetGlyphName(GlyphNumber(c.glyph));
         EXPECT_EQ(post.SetGlyphName(GlyphNumber(c.glyph), c.set), c.accepted) << c.name;
-        PostGlyphName after;
-        post.GetGlyphName(GlyphNumber(c.glyph), after);
+        const std::optional<PostGlyphName> after = post.GetGlyphName(GlyphNumber(c.glyph));
         if (!c.accepted) {
             EXPECT_EQ(after, before) << c.name;
             continue;
         }
-        EXPECT_EQ(after.index, c.set.index) << c.name;
-        EXPECT_EQ(after.name, c.set.index < 258 ? std::string(MacGlyphNames[c.set.index]) : c.set.name) << c.name;
+        ASSERT_TRUE(after) << c.name;
+        EXPECT_EQ(after->index, c.set.index) << c.name;
+        EXPECT_EQ(after->name, c.set.index < 258 ? std::string(MacGlyphNames[c.set.index]) : c.set.name) << c.name;
     }
     // Glyph 3 now has index 36 and no string of its own.
     const std::vector<uint8_t> out = Save(post);
@@ -297,11 +292,12 @@ TEST(PostSave, RefusesWhatItCannotWrite) {
         ASSERT_TRUE(again.LoadFromTable(ByteView(out), &notes));
         EXPECT_TRUE(notes.items.empty());
         ASSERT_EQ(again.GetNumberOfGlyphs(), c.standard + c.own);
-        PostGlyphName first, last;
-        ASSERT_TRUE(again.GetGlyphName(GlyphNumber(1), first));
-        ASSERT_TRUE(again.GetGlyphName(GlyphNumber(again.GetNumberOfGlyphs()), last));
-        EXPECT_EQ(first, (PostGlyphName{3, "space"}));
-        EXPECT_EQ(last,
+        const std::optional<PostGlyphName> first = again.GetGlyphName(GlyphNumber(1));
+        const std::optional<PostGlyphName> last = again.GetGlyphName(GlyphNumber(again.GetNumberOfGlyphs()));
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(last);
+        EXPECT_EQ(*first, (PostGlyphName{3, "space"}));
+        EXPECT_EQ(*last,
                   (PostGlyphName{uint16_t(PostTable::FirstOwnIndex + c.own - 1), std::string(c.ownNameLength, 'n')}));
     }
 }

@@ -62,9 +62,9 @@ TEST(BuiltInSamplesFont, LoadsAsTenSimpleShapes) {
     ASSERT_EQ(font.GetGlyphCount(), 10);
     for (GlyphNumber g : font.Glyf()->Glyphs()) {
         EXPECT_EQ(font.Glyf()->GetGlyphKind(g), kGlyphSimple) << g;
-        PostGlyphName name;
-        EXPECT_TRUE(font.Post()->GetGlyphName(g, name)) << g;
-        EXPECT_FALSE(name.name.empty()) << g;
+        const std::optional<PostGlyphName> name = font.Post()->GetGlyphName(g);
+        EXPECT_TRUE(name) << g;
+        EXPECT_FALSE(name.value_or(PostGlyphName{}).name.empty()) << g;
     }
 }
 

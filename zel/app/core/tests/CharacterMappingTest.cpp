@@ -199,10 +199,10 @@ TEST(CharacterMapping, AddUnicodeTableOnce) {
     EXPECT_TRUE(m.AddUnicodeTable());
     EXPECT_FALSE(m.AddUnicodeTable());
     EXPECT_EQ(m.TableLines(), (std::vector<std::string>{"Macintosh", "Microsoft Unicode"}));
-    CmapTableInfo info;
-    ASSERT_TRUE(cmap.GetTableInfo(2, info));
-    EXPECT_EQ(info.format, 4);
-    EXPECT_EQ(info.language, 0);
+    const std::optional<CmapTableInfo> info = cmap.GetTableInfo(2);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->format, 4);
+    EXPECT_EQ(info->language, 0);
 }
 
 }  // namespace zel

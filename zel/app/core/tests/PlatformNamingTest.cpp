@@ -127,8 +127,7 @@ TEST(PlatformNaming, AddSymbolPlatform) {
                   (std::vector<std::string>{"Macintosh", "Microsoft Symbol", "Microsoft Unicode"}));
         EXPECT_EQ(TextOf(name, {3, 0, 1033, 3}), u"");
         ASSERT_EQ(cmap.FindTable(CmapSubtableId{3, 0}), 1);
-        CmapTableInfo info;
-        cmap.GetTableInfo(1, info);
+        const CmapTableInfo info = cmap.GetTableInfo(1).value_or(CmapTableInfo{});
         EXPECT_EQ(info.format, 4);
     }
     {

@@ -152,20 +152,20 @@ protected:
 TEST_F(SampleBlock, SimpleSampleCarriesAllItsContours) {
     // Index 5 is the ring: two contours.
     const std::vector<uint8_t> block = SampleContoursBlock(font, 5);
-    const ContoursBlockParse parse = ParseContoursBlock(block);
-    ASSERT_TRUE(parse.content) << parse.error;
-    EXPECT_EQ(parse.content->unitsPerEm, 1204);
-    EXPECT_EQ(parse.content->size, block.size());
+    const Result<ContoursBlockContent, ContoursBlockRefusal> parse = ParseContoursBlock(block);
+    ASSERT_TRUE(parse) << parse.error();
+    EXPECT_EQ(parse->unitsPerEm, 1204);
+    EXPECT_EQ(parse->size, block.size());
     const GlyphArrays& arrays = font.Glyf()->GetGlyphArrays(GlyphNumber(6));
     ASSERT_EQ(arrays.endPts.size(), 2u);
-    ASSERT_EQ(parse.content->running.size(), 2u);
-    EXPECT_EQ(parse.content->running[0], arrays.endPts[0] + 1);
-    EXPECT_EQ(parse.content->running[1], arrays.endPts[1] + 1);
-    ASSERT_EQ(parse.content->points.size(), arrays.points.size());
+    ASSERT_EQ(parse->running.size(), 2u);
+    EXPECT_EQ(parse->running[0], arrays.endPts[0] + 1);
+    EXPECT_EQ(parse->running[1], arrays.endPts[1] + 1);
+    ASSERT_EQ(parse->points.size(), arrays.points.size());
     for (size_t i = 0; i < arrays.points.size(); ++i) {
-        EXPECT_EQ(parse.content->points[i].x, arrays.points[i].x) << i;
-        EXPECT_EQ(parse.content->points[i].y, arrays.points[i].y) << i;
-        EXPECT_EQ(parse.content->points[i].onCurve, arrays.points[i].onCurve) << i;
+        EXPECT_EQ(parse->points[i].x, arrays.points[i].x) << i;
+        EXPECT_EQ(parse->points[i].y, arrays.points[i].y) << i;
+        EXPECT_EQ(parse->points[i].onCurve, arrays.points[i].onCurve) << i;
     }
     EXPECT_TRUE(messages.messages.empty());
 }
