@@ -24,7 +24,7 @@ void WindowEngineView::QueueChanged() {
 }
 
 void WindowEngineView::ReportOutcomeFailure(const std::string& text) {
-    w_.Telephony().AddToTapiLog(text);
+    w_.Telephony().AddToLog(text);
     w_.SetStatus(text);
 }
 
@@ -32,7 +32,7 @@ LineLayer::LineLayer(QtLineSettings& settings, sendora::platform::SerialDeviceFa
                      QWidget* dialogParent, sendora::platform::LogTextBox& logBox)
     : dialogHost_(settings, dialogs, dialogParent),
       service_(settings, devices, scheduler_),
-      telephony_(service_, tapiLog_, logBox),
+      telephony_(service_, telephonyLog_, logBox),
       port_(service_, scheduler_) {
     service_.setDialogHost(&dialogHost_);
 }
@@ -41,8 +41,8 @@ Program::Program(ProgramEnv env, LineEnv line, CallTimings timings) {
     document_ = std::make_unique<sendora::data::SendoraDocument>(
         sendora::data::DocumentEnv{std::move(env.paths), env.settings, env.protector, env.clock, env.dateFormat});
     window_ = std::make_unique<SendoraMainWindow>(*document_, env.dialogs);
-    lineLayer_ =
-        std::make_unique<LineLayer>(line.settings, line.devices, env.dialogs, window_.get(), window_->TapiLogBox());
+    lineLayer_ = std::make_unique<LineLayer>(line.settings, line.devices, env.dialogs, window_.get(),
+                                             window_->TelephonyLogBox());
     sendora::platform::TelephonyLine& telephony = lineLayer_->telephony();
     window_->AttachLine(telephony, lineLayer_->port());
     lineLayer_->dialogHost().onModemsChanged = [this](const std::vector<int>& moved) { window_->ModemsMoved(moved); };

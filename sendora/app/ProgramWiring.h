@@ -10,7 +10,7 @@
 #include "sendora/platform/CommPort.h"
 #include "sendora/platform/LineService.h"
 #include "sendora/platform/qt/QtScheduler.h"
-#include "sendora/platform/TapiLog.h"
+#include "sendora/platform/TelephonyLog.h"
 #include "sendora/platform/TelephonyLine.h"
 #include "sendora/sending/CallEngine.h"
 #include "sendora/sending/PlatformCallLine.h"
@@ -74,7 +74,7 @@ private:
     // Declared in the order they are built; the port goes first, before
     // the line service it reads from.
     sendora::platform::QtScheduler scheduler_;
-    sendora::platform::TapiLog tapiLog_;
+    sendora::platform::TelephonyLog telephonyLog_;
     QtLineDialogHost dialogHost_;
     sendora::platform::LineService service_;
     sendora::platform::TelephonyLine telephony_;
