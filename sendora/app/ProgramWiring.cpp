@@ -1,7 +1,5 @@
 #include "ProgramWiring.h"
 
-#include <cstdio>
-
 using namespace sendora::sending;
 
 namespace sendora::ui {
@@ -72,36 +70,6 @@ Program::~Program() {
     lineLayer_.reset();
     window_.reset();
 }
-
-namespace {
-
-void Say(const QString& title, const QString& text) {
-    std::fprintf(stderr, "sendora: %s: %s\n", qPrintable(title), qPrintable(QString(text).replace("\r\n", " ")));
-    std::fflush(stderr);
-}
-
-}  // namespace
-
-void HeadlessDialogs::Message(QWidget*, const QString& title, const QString& text, BoxIcon) { Say(title, text); }
-
-bool HeadlessDialogs::YesNo(QWidget*, const QString& title, const QString& text, BoxIcon) {
-    Say(title, text + " - No");
-    return false;
-}
-
-bool HeadlessDialogs::AskToStay(QWidget*, const QString& title, const QString& text, BoxIcon) {
-    Say(title, text + " - Yes");
-    return true;
-}
-
-std::optional<QString> HeadlessDialogs::AskText(QWidget*, const QString& title, const QString& prompt, const QString&) {
-    Say(title, prompt + " - Cancel");
-    return std::nullopt;
-}
-
-QString HeadlessDialogs::OpenTextFile(QWidget*, const QString&, const QString&) { return {}; }
-
-void HeadlessDialogs::OpenLink(const QString&) {}
 
 DesktopEnvironment::DesktopEnvironment(bool headless)
     : qsettings_(OpenSendoraSettings()),

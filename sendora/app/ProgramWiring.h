@@ -121,20 +121,6 @@ private:
     std::unique_ptr<EngineSendController> controller_;
 };
 
-// The boxes of a run without a display: nobody can answer them. What a box
-// would say goes to the error output; a question gets the answer that
-// changes nothing (No; Yes where Yes keeps things as they are).
-class HeadlessDialogs final : public UserDialogs {
-public:
-    void Message(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
-    bool YesNo(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
-    bool AskToStay(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
-    std::optional<QString> AskText(QWidget* parent, const QString& title, const QString& prompt,
-                                   const QString& initial) override;
-    QString OpenTextFile(QWidget* parent, const QString& title, const QString& directory) override;
-    void OpenLink(const QString& url) override;
-};
-
 // The real stores and devices of a desktop run; headless: without a
 // display, with boxes nobody sees.
 class DesktopEnvironment {

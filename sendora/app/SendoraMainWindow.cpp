@@ -1,11 +1,11 @@
 #include "SendoraMainWindow.h"
 
+#include "AboutBox.h"
 #include "HelpResources.h"
 #include "LineDialogs.h"
 #include "ProgramIcon.h"
 #include "sendora/app/core/WindowPlacement.h"
 #include "common/help/HelpWindow.h"
-#include "sendora/data/ui/AboutBox.h"
 #include "sendora/data/ui/CentreEditor.h"
 #include "sendora/data/ui/DirectoryWindow.h"
 #include "sendora/data/ui/FolderBrowser.h"
