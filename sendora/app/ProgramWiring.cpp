@@ -46,7 +46,7 @@ Program::Program(ProgramEnv env, LineEnv line, CallTimings timings) {
     lineLayer_->dialogHost().onModemsChanged = [this](const std::vector<int>& moved) { window_->ModemsMoved(moved); };
     line_ = std::make_unique<PlatformCallLine>(telephony, lineLayer_->port());
     view_ = std::make_unique<WindowEngineView>(*window_);
-    noResponse_ = new sending::NoResponseWindow(window_.get());
+    noResponse_ = new NoResponseWindow(window_.get());
     engine_ = std::make_unique<CallEngine>(lineLayer_->scheduler(), *line_, *view_, *noResponse_, document_->Queue(),
                                            document_->Providers(), document_->outbox(), timings);
     noResponse_->onAnswer = [this](NoResponseAnswer answer) { engine_->NoResponseAnswered(answer); };

@@ -5,6 +5,7 @@
 
 #include "LineDialogs.h"
 #include "LocaleDateTimeFormat.h"
+#include "NoResponseWindow.h"
 #include "SendController.h"
 #include "SendoraMainWindow.h"
 #include "sendora/platform/CommPort.h"
@@ -14,7 +15,6 @@
 #include "sendora/platform/TelephonyLine.h"
 #include "sendora/sending/CallEngine.h"
 #include "sendora/sending/PlatformCallLine.h"
-#include "sendora/sending/qt/NoResponseWindow.h"
 
 #include <memory>
 
@@ -108,7 +108,7 @@ public:
     sendora::data::SendoraDocument& document() { return *document_; }
     SendoraMainWindow& window() { return *window_; }
     sending::CallEngine& engine() { return *engine_; }
-    sending::NoResponseWindow& noResponse() { return *noResponse_; }
+    NoResponseWindow& noResponse() { return *noResponse_; }
 
 private:
     std::unique_ptr<sendora::data::SendoraDocument> document_;
@@ -116,7 +116,7 @@ private:
     std::unique_ptr<LineLayer> lineLayer_;
     std::unique_ptr<sending::PlatformCallLine> line_;
     std::unique_ptr<WindowEngineView> view_;
-    sending::NoResponseWindow* noResponse_ = nullptr;  // owned by the window
+    NoResponseWindow* noResponse_ = nullptr;  // owned by the window
     std::unique_ptr<sending::CallEngine> engine_;
     std::unique_ptr<EngineSendController> controller_;
 };
