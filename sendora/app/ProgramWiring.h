@@ -6,11 +6,11 @@
 #include "LineDialogs.h"
 #include "LocaleDateTimeFormat.h"
 #include "NoResponseWindow.h"
+#include "QtScheduler.h"
 #include "SendController.h"
 #include "SendoraMainWindow.h"
 #include "sendora/platform/CommPort.h"
 #include "sendora/platform/LineService.h"
-#include "sendora/platform/qt/QtScheduler.h"
 #include "sendora/platform/TelephonyLog.h"
 #include "sendora/platform/TelephonyLine.h"
 #include "sendora/sending/CallEngine.h"
@@ -73,7 +73,7 @@ public:
 private:
     // Declared in the order they are built; the port goes first, before
     // the line service it reads from.
-    sendora::platform::QtScheduler scheduler_;
+    QtScheduler scheduler_;
     sendora::platform::TelephonyLog telephonyLog_;
     QtLineDialogHost dialogHost_;
     sendora::platform::LineService service_;

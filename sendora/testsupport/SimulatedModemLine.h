@@ -8,7 +8,7 @@
 #include "StringLogTextBox.h"
 #include "sendora/platform/LineService.h"
 #include "sendora/platform/LineSettings.h"
-#include "sendora/platform/qt/QtScheduler.h"
+#include "sendora/app/QtScheduler.h"
 #include "sendora/platform/SerialDevice.h"
 #include "sendora/platform/TelephonyLog.h"
 #include "sendora/platform/TelephonyLine.h"
@@ -35,7 +35,7 @@ protected:
     CentreSimProcess sim;
     sendora::platform::InMemoryLineSettings settings;
     sendora::platform::PosixSerialDeviceFactory devices;
-    sendora::platform::QtScheduler scheduler;
+    sendora::ui::QtScheduler scheduler;
     sendora::platform::StringLogTextBox box;
     sendora::platform::TelephonyLog log;
     // Built by StartLine; the telephony line goes before the service it uses.
