@@ -14,7 +14,7 @@
 #include "sendora/platform/DevConfig.h"
 #include "sendora/platform/LineService.h"
 #include "sendora/platform/SerialDevice.h"
-#include "sendora/platform/TapiTypes.h"
+#include "sendora/platform/LineTypes.h"
 #include "sendora/testsupport/ManualScheduler.h"
 
 #include <cstdio>
@@ -180,8 +180,8 @@ void Session(const uint8_t* data, size_t size) {
     };
     uint32_t app = 0, devices = 0, line = 0, call = 0;
     Check(service.Initialize(app, callback, "fuzz", devices) == LineError::None && devices == 1);
-    Check(service.Open(app, 0, line, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
-                       nullptr) == LineError::None);
+    Check(service.Open(app, 0, line, kMaxApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM, nullptr) ==
+          LineError::None);
     auto makeCall = [&] {
         inCall = true;
         const LineRequest req = service.MakeCall(line, call, "0123456", 0, nullptr);

@@ -2,7 +2,7 @@
 
 #include "sendora/data/ui/DeviceConfigDialog.h"
 
-#include "sendora/platform/TapiTypes.h"
+#include "sendora/platform/LineTypes.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

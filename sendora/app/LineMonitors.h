@@ -3,7 +3,7 @@
 // the telephony line writes through.
 #pragma once
 
-#include "sendora/platform/TapiLog.h"
+#include "sendora/platform/TelephonyLog.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,5 @@
 #include "ProgramWiring.h"
 
-#include <cstdio>
-
 using namespace sendora::sending;
 
 namespace sendora::ui {
@@ -24,7 +22,7 @@ void WindowEngineView::QueueChanged() {
 }
 
 void WindowEngineView::ReportOutcomeFailure(const std::string& text) {
-    w_.Telephony().AddToTapiLog(text);
+    w_.Telephony().AddToLog(text);
     w_.SetStatus(text);
 }
 
@@ -32,7 +30,7 @@ LineLayer::LineLayer(QtLineSettings& settings, sendora::platform::SerialDeviceFa
                      QWidget* dialogParent, sendora::platform::LogTextBox& logBox)
     : dialogHost_(settings, dialogs, dialogParent),
       service_(settings, devices, scheduler_),
-      telephony_(service_, tapiLog_, logBox),
+      telephony_(service_, telephonyLog_, logBox),
       port_(service_, scheduler_) {
     service_.setDialogHost(&dialogHost_);
 }
@@ -41,14 +39,14 @@ Program::Program(ProgramEnv env, LineEnv line, CallTimings timings) {
     document_ = std::make_unique<sendora::data::SendoraDocument>(
         sendora::data::DocumentEnv{std::move(env.paths), env.settings, env.protector, env.clock, env.dateFormat});
     window_ = std::make_unique<SendoraMainWindow>(*document_, env.dialogs);
-    lineLayer_ =
-        std::make_unique<LineLayer>(line.settings, line.devices, env.dialogs, window_.get(), window_->TapiLogBox());
+    lineLayer_ = std::make_unique<LineLayer>(line.settings, line.devices, env.dialogs, window_.get(),
+                                             window_->TelephonyLogBox());
     sendora::platform::TelephonyLine& telephony = lineLayer_->telephony();
     window_->AttachLine(telephony, lineLayer_->port());
     lineLayer_->dialogHost().onModemsChanged = [this](const std::vector<int>& moved) { window_->ModemsMoved(moved); };
     line_ = std::make_unique<PlatformCallLine>(telephony, lineLayer_->port());
     view_ = std::make_unique<WindowEngineView>(*window_);
-    noResponse_ = new sending::NoResponseWindow(window_.get());
+    noResponse_ = new NoResponseWindow(window_.get());
     engine_ = std::make_unique<CallEngine>(lineLayer_->scheduler(), *line_, *view_, *noResponse_, document_->Queue(),
                                            document_->Providers(), document_->outbox(), timings);
     noResponse_->onAnswer = [this](NoResponseAnswer answer) { engine_->NoResponseAnswered(answer); };
@@ -72,36 +70,6 @@ Program::~Program() {
     lineLayer_.reset();
     window_.reset();
 }
-
-namespace {
-
-void Say(const QString& title, const QString& text) {
-    std::fprintf(stderr, "sendora: %s: %s\n", qPrintable(title), qPrintable(QString(text).replace("\r\n", " ")));
-    std::fflush(stderr);
-}
-
-}  // namespace
-
-void HeadlessDialogs::Message(QWidget*, const QString& title, const QString& text, BoxIcon) { Say(title, text); }
-
-bool HeadlessDialogs::YesNo(QWidget*, const QString& title, const QString& text, BoxIcon) {
-    Say(title, text + " - No");
-    return false;
-}
-
-bool HeadlessDialogs::AskToStay(QWidget*, const QString& title, const QString& text, BoxIcon) {
-    Say(title, text + " - Yes");
-    return true;
-}
-
-std::optional<QString> HeadlessDialogs::AskText(QWidget*, const QString& title, const QString& prompt, const QString&) {
-    Say(title, prompt + " - Cancel");
-    return std::nullopt;
-}
-
-QString HeadlessDialogs::OpenTextFile(QWidget*, const QString&, const QString&) { return {}; }
-
-void HeadlessDialogs::OpenLink(const QString&) {}
 
 DesktopEnvironment::DesktopEnvironment(bool headless)
     : qsettings_(OpenSendoraSettings()),

@@ -5,16 +5,16 @@
 
 #include "LineDialogs.h"
 #include "LocaleDateTimeFormat.h"
+#include "NoResponseWindow.h"
+#include "QtScheduler.h"
 #include "SendController.h"
 #include "SendoraMainWindow.h"
 #include "sendora/platform/CommPort.h"
 #include "sendora/platform/LineService.h"
-#include "sendora/platform/qt/QtScheduler.h"
-#include "sendora/platform/TapiLog.h"
+#include "sendora/platform/TelephonyLog.h"
 #include "sendora/platform/TelephonyLine.h"
 #include "sendora/sending/CallEngine.h"
 #include "sendora/sending/PlatformCallLine.h"
-#include "sendora/sending/qt/NoResponseWindow.h"
 
 #include <memory>
 
@@ -73,8 +73,8 @@ public:
 private:
     // Declared in the order they are built; the port goes first, before
     // the line service it reads from.
-    sendora::platform::QtScheduler scheduler_;
-    sendora::platform::TapiLog tapiLog_;
+    QtScheduler scheduler_;
+    sendora::platform::TelephonyLog telephonyLog_;
     QtLineDialogHost dialogHost_;
     sendora::platform::LineService service_;
     sendora::platform::TelephonyLine telephony_;
@@ -108,7 +108,7 @@ public:
     sendora::data::SendoraDocument& document() { return *document_; }
     SendoraMainWindow& window() { return *window_; }
     sending::CallEngine& engine() { return *engine_; }
-    sending::NoResponseWindow& noResponse() { return *noResponse_; }
+    NoResponseWindow& noResponse() { return *noResponse_; }
 
 private:
     std::unique_ptr<sendora::data::SendoraDocument> document_;
@@ -116,23 +116,9 @@ private:
     std::unique_ptr<LineLayer> lineLayer_;
     std::unique_ptr<sending::PlatformCallLine> line_;
     std::unique_ptr<WindowEngineView> view_;
-    sending::NoResponseWindow* noResponse_ = nullptr;  // owned by the window
+    NoResponseWindow* noResponse_ = nullptr;  // owned by the window
     std::unique_ptr<sending::CallEngine> engine_;
     std::unique_ptr<EngineSendController> controller_;
-};
-
-// The boxes of a run without a display: nobody can answer them. What a box
-// would say goes to the error output; a question gets the answer that
-// changes nothing (No; Yes where Yes keeps things as they are).
-class HeadlessDialogs final : public UserDialogs {
-public:
-    void Message(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
-    bool YesNo(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
-    bool AskToStay(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
-    std::optional<QString> AskText(QWidget* parent, const QString& title, const QString& prompt,
-                                   const QString& initial) override;
-    QString OpenTextFile(QWidget* parent, const QString& title, const QString& directory) override;
-    void OpenLink(const QString& url) override;
 };
 
 // The real stores and devices of a desktop run; headless: without a

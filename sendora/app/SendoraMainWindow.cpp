@@ -1,17 +1,17 @@
 #include "SendoraMainWindow.h"
 
+#include "AboutBox.h"
 #include "HelpResources.h"
 #include "LineDialogs.h"
 #include "ProgramIcon.h"
 #include "sendora/app/core/WindowPlacement.h"
 #include "common/help/HelpWindow.h"
-#include "sendora/data/ui/AboutBox.h"
 #include "sendora/data/ui/CentreEditor.h"
 #include "sendora/data/ui/DirectoryWindow.h"
 #include "sendora/data/ui/FolderBrowser.h"
 #include "sendora/data/ui/GroupWindow.h"
 #include "sendora/data/ui/LimitDialogs.h"
-#include "sendora/platform/TapiNames.h"
+#include "sendora/platform/LineNames.h"
 #include "sendora/widgets/core/KeyFilters.h"
 #include "sendora/widgets/FieldFilters.h"
 #include "sendora/widgets/ModalRun.h"
@@ -133,7 +133,7 @@ void SendoraMainWindow::SetWhatsThis() {
 void SendoraMainWindow::Load(const QString& commandLine) {
     // 3: the tool bar is laid out by its widget.
     // 5: telephony.
-    tel_->TapiInitialize();
+    tel_->StartTelephony();
     // 6-8, 11, 15, 16, 18: the document reads the service centres, the
     // telephone directory, the limits and the message folders; both queues
     // start empty (the model is new).
@@ -232,7 +232,7 @@ void SendoraMainWindow::SaveAndShutDown() {
             WriteMainPosition(doc_.UserSettings(), StoredPositionFromPixels(at.x()), StoredPositionFromPixels(at.y()));
     }
     comm_->CloseCommPort();
-    tel_->TapiShutdown();
+    tel_->StopTelephony();
     if (help_) help_->close();
 }
 

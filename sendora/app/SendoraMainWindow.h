@@ -17,7 +17,7 @@
 #include "sendora/data/ui/DataWindowHost.h"
 #include "sendora/platform/CommPort.h"
 #include "sendora/platform/LineService.h"
-#include "sendora/platform/TapiLog.h"
+#include "sendora/platform/TelephonyLog.h"
 #include "sendora/platform/TelephonyLine.h"
 #include "sendora/widgets/UserDialogs.h"
 
@@ -105,7 +105,7 @@ public:
 
     sendora::platform::TelephonyLine& Telephony() override { return *tel_; }
     // The box the telephony log is shown in.
-    sendora::platform::LogTextBox& TapiLogBox() { return monitors_->LogBox(); }
+    sendora::platform::LogTextBox& TelephonyLogBox() { return monitors_->LogBox(); }
     // The program's telephony line and serial port, which the window opens,
     // shuts and shows; set once, before FormLoad, and kept until the window goes.
     void AttachLine(sendora::platform::TelephonyLine& telephony, sendora::platform::CommPortLibrary& port) {

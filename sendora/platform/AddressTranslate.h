@@ -7,7 +7,7 @@
 #include <string>
 
 #include "LineSettings.h"
-#include "TapiTypes.h"
+#include "LineTypes.h"
 
 namespace sendora::platform {
 

@@ -29,21 +29,12 @@ std::string Numbered(const std::string& name, int n) {
 }
 
 // A folder of the trash, made (only for this user) when missing.
-bool MakeTrashFolder(const fs::path& dir, std::string& error) {
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-        error = dir.string() + ": " + ErrorText(errno);
-        return false;
-    }
+Result<void> MakeTrashFolder(const fs::path& dir) {
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return Fail(dir.string() + ": " + ErrorText(errno));
     struct stat st {};
-    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        error = dir.string() + ": not a folder";
-        return false;
-    }
-    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
-        error = dir.string() + ": " + ErrorText(errno);
-        return false;
-    }
-    return true;
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Fail(dir.string() + ": not a folder");
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return Fail(dir.string() + ": " + ErrorText(errno));
+    return {};
 }
 
 // Renames without replacing anything at to: 0, or the errno.
@@ -130,10 +121,10 @@ Result<fs::path> MoveIntoTrash(const fs::path& path, const fs::path& trashDir, c
 
     std::error_code ec;
     if (trashDir.has_parent_path()) fs::create_directories(trashDir.parent_path(), ec);
-    std::string error;
     const fs::path files = trashDir / "files", info = trashDir / "info";
-    if (!MakeTrashFolder(trashDir, error) || !MakeTrashFolder(files, error) || !MakeTrashFolder(info, error))
-        return Fail(failed + error);
+    for (const fs::path& folder : {trashDir, files, info}) {
+        if (Result<void> made = MakeTrashFolder(folder); !made) return Fail(failed + made.error());
+    }
 
     const std::string record = TrashInfoText(item.string(), deletedAt);
     const std::string name = item.filename().string();

@@ -186,10 +186,10 @@ LineError LineService::NegotiateApiVersion(std::uint32_t lineApp, std::uint32_t 
                                            LineExtensionId& extension) {
     if (!validApp(lineApp)) return LineError::InvalidAppHandle;
     if (!validDevice(device)) return LineError::BadDeviceId;
-    if (lowVersion > highVersion || highVersion < kLowestApiVersion || lowVersion > kHighestApiVersion) {
+    if (lowVersion > highVersion || highVersion < kMinApiVersion || lowVersion > kMaxApiVersion) {
         return LineError::IncompatibleApiVersion;
     }
-    apiVersion = std::min(highVersion, kHighestApiVersion);
+    apiVersion = std::min(highVersion, kMaxApiVersion);
     extension = LineExtensionId{};
     return LineError::None;
 }
@@ -198,7 +198,7 @@ LineError LineService::GetDevCaps(std::uint32_t lineApp, std::uint32_t device, s
                                   std::uint32_t extVersion, LineDevCaps& caps) {
     if (!validApp(lineApp)) return LineError::InvalidAppHandle;
     if (!validDevice(device)) return LineError::BadDeviceId;
-    if (apiVersion < kLowestApiVersion || apiVersion > kHighestApiVersion) return LineError::IncompatibleApiVersion;
+    if (apiVersion < kMinApiVersion || apiVersion > kMaxApiVersion) return LineError::IncompatibleApiVersion;
     (void)extVersion;
     const ModemEntry& m = modems_[device];
     caps = LineDevCaps{};
@@ -220,7 +220,7 @@ LineError LineService::Open(std::uint32_t lineApp, std::uint32_t device, std::ui
     (void)params;
     if (!validApp(lineApp)) return LineError::InvalidAppHandle;
     if (!validDevice(device)) return LineError::BadDeviceId;
-    if (apiVersion < kLowestApiVersion || apiVersion > kHighestApiVersion) return LineError::IncompatibleApiVersion;
+    if (apiVersion < kMinApiVersion || apiVersion > kMaxApiVersion) return LineError::IncompatibleApiVersion;
     if (privileges != LINECALLPRIVILEGE_NONE && privileges != LINECALLPRIVILEGE_OWNER) {
         return LineError::InvalidPrivilegeSelect;
     }
@@ -691,7 +691,7 @@ LineError LineService::TranslateAddress(std::uint32_t lineApp, std::uint32_t dev
     (void)options;
     if (!validApp(lineApp)) return LineError::InvalidAppHandle;
     if (!validDevice(device)) return LineError::BadDeviceId;
-    if (apiVersion < kLowestApiVersion || apiVersion > kHighestApiVersion) return LineError::IncompatibleApiVersion;
+    if (apiVersion < kMinApiVersion || apiVersion > kMaxApiVersion) return LineError::IncompatibleApiVersion;
     if (card != 0) return LineError::InvalidCard;
     return platform::TranslateAddress(addressIn, settings_.location(), out);
 }
@@ -700,7 +700,7 @@ LineError LineService::TranslateDialog(std::uint32_t lineApp, std::uint32_t devi
                                        OwnerWindow owner, const std::string& addressIn) {
     if (!validApp(lineApp)) return LineError::InvalidAppHandle;
     if (device != 0 && !validDevice(device)) return LineError::BadDeviceId;
-    if (apiVersion < kLowestApiVersion || apiVersion > kHighestApiVersion) return LineError::IncompatibleApiVersion;
+    if (apiVersion < kMinApiVersion || apiVersion > kMaxApiVersion) return LineError::IncompatibleApiVersion;
     if (!dialogs_) return LineError::OperationUnavailable;
     return dialogs_->showDialingProperties(owner, addressIn);
 }

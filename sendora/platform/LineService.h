@@ -19,7 +19,7 @@
 #include "LineSettings.h"
 #include "Scheduler.h"
 #include "SerialDevice.h"
-#include "TapiTypes.h"
+#include "LineTypes.h"
 
 namespace sendora::platform {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "TapiNames.h"
+#include "LineNames.h"
 
 namespace sendora::platform {
 namespace {
@@ -17,7 +17,7 @@ std::string Hex(std::uint32_t v) {
 
 }  // namespace
 
-TelephonyLine::TelephonyLine(LineService& service, TapiLog& log, LogTextBox& logBox)
+TelephonyLine::TelephonyLine(LineService& service, TelephonyLog& log, LogTextBox& logBox)
     : service_(service), log_(log), box_(logBox) {}
 
 void TelephonyLine::setCallState(CallState state, const std::optional<LineFault>& fault) {
@@ -26,7 +26,7 @@ void TelephonyLine::setCallState(CallState state, const std::optional<LineFault>
     if (onCallStateChange) onCallStateChange(state, fault);
 }
 
-void TelephonyLine::TapiInitialize() {
+void TelephonyLine::StartTelephony() {
     setCallState(CallState::Idle);
     const LineError error = service_.Initialize(
         lineApp_,
@@ -34,13 +34,13 @@ void TelephonyLine::TapiInitialize() {
                const std::optional<LineFault>& fault) { LineCallback(d, m, i, p1, p2, p3, fault); },
         "Sendora", lineDeviceCount_);
     if (error != LineError::None) {
-        AddToTapiLog(LineErrorText(error) + " - lineInitalize");
+        AddToLog(LineErrorText(error) + " - lineInitalize");
     } else {
-        AddToTapiLog("NumLineDevices: " + Dec(lineDeviceCount_) + " - lineInitalize");
+        AddToLog("NumLineDevices: " + Dec(lineDeviceCount_) + " - lineInitalize");
     }
 }
 
-void TelephonyLine::TapiShutdown() { service_.Shutdown(lineApp_); }
+void TelephonyLine::StopTelephony() { service_.Shutdown(lineApp_); }
 
 void TelephonyLine::ListLineDevices(DeviceListControl& list) {
     if (lineDeviceCount_ == 0) return;
@@ -60,51 +60,51 @@ void TelephonyLine::ListLineDevices(DeviceListControl& list) {
 void TelephonyLine::GetLineDeviceInfo(std::uint32_t device, LineDevCaps& caps) {
     LineExtensionId extension;
     LineError error =
-        service_.NegotiateApiVersion(lineApp_, device, kLowestApiVersion, kHighestApiVersion, apiVersion_, extension);
+        service_.NegotiateApiVersion(lineApp_, device, kMinApiVersion, kMaxApiVersion, apiVersion_, extension);
     if (error != LineError::None) {
-        AddToTapiLog(LineErrorText(error) + " - LineNegAPI(" + Dec(device) + "}");
+        AddToLog(LineErrorText(error) + " - LineNegAPI(" + Dec(device) + "}");
         caps.usedSize = 0;
         return;
     }
-    AddToTapiLog("Line #" + Dec(device) + " supports ver " + Hex(apiVersion_) + " - LineNegAPI");
-    error = service_.GetDevCaps(lineApp_, device, kHighestApiVersion, 0, caps);
+    AddToLog("Line #" + Dec(device) + " supports ver " + Hex(apiVersion_) + " - LineNegAPI");
+    error = service_.GetDevCaps(lineApp_, device, kMaxApiVersion, 0, caps);
     if (error != LineError::None) {
-        AddToTapiLog(LineErrorText(error) + " - lineGetDevCaps");
+        AddToLog(LineErrorText(error) + " - lineGetDevCaps");
         caps.usedSize = 0;
         return;
     }
     if (caps.stringFormat == STRINGFORMAT_ASCII) {
-        AddToTapiLog("LineDevCaps String Format is ASCII - Ok");
+        AddToLog("LineDevCaps String Format is ASCII - Ok");
         std::string provider = caps.providerInfo;
         std::string name = caps.lineName;
         NullsToSpaces(provider);
         NullsToSpaces(name);
-        AddToTapiLog("Line #" + Dec(device) + " TSP Info:- " + provider);
-        AddToTapiLog("Line #" + Dec(device) + " Line Name:-" + name);
-        AddToTapiLog("Line #" + Dec(device) + ", " + MediaModesText(caps.mediaModes));
-        AddToTapiLog("Line #" + Dec(device) + ", " + DigitModesText(caps.monitorDigitModes));
+        AddToLog("Line #" + Dec(device) + " TSP Info:- " + provider);
+        AddToLog("Line #" + Dec(device) + " Line Name:-" + name);
+        AddToLog("Line #" + Dec(device) + ", " + MediaModesText(caps.mediaModes));
+        AddToLog("Line #" + Dec(device) + ", " + DigitModesText(caps.monitorDigitModes));
     } else {
-        AddToTapiLog("Line #" + Dec(device) + "LineDevCaps Not ASCII - Stuffed");
+        AddToLog("Line #" + Dec(device) + "LineDevCaps Not ASCII - Stuffed");
     }
 }
 
 bool TelephonyLine::OpenLine(std::uint32_t device) {
     LineExtensionId extension;
     LineError error =
-        service_.NegotiateApiVersion(lineApp_, device, kLowestApiVersion, kHighestApiVersion, apiVersion_, extension);
+        service_.NegotiateApiVersion(lineApp_, device, kMinApiVersion, kMaxApiVersion, apiVersion_, extension);
     if (error != LineError::None) {
-        AddToTapiLog(LineErrorText(error) + " - LineNegAPI(" + Dec(device) + "}");
+        AddToLog(LineErrorText(error) + " - LineNegAPI(" + Dec(device) + "}");
         return false;
     }
-    AddToTapiLog("LineNegAPI(" + Dec(device) + ")" + " Ver " + Dec(apiVersion_));
+    AddToLog("LineNegAPI(" + Dec(device) + ")" + " Ver " + Dec(apiVersion_));
     callParams_ = LineCallParams{};
     error = service_.Open(lineApp_, device, lineHandle_, apiVersion_, 0, 0, LINECALLPRIVILEGE_OWNER,
                           LINEMEDIAMODE_DATAMODEM, &callParams_);
     if (error != LineError::None) {
-        AddToTapiLog(LineErrorText(error) + " - lineOpen");
+        AddToLog(LineErrorText(error) + " - lineOpen");
         return false;
     }
-    AddToTapiLog("Line #" + Dec(device) + " - lineOpen");
+    AddToLog("Line #" + Dec(device) + " - lineOpen");
     return true;
 }
 
@@ -113,10 +113,10 @@ Result<void, DialFailure> TelephonyLine::MakeCall(std::string& number, std::uint
     const LineRequest request = service_.MakeCall(lineHandle_, callHandle_, number, 0, &callParams_);
     const LineError error = request.error;
     if (error == LineError::None) {
-        AddToTapiLog("Call Placed TelNum:- " + number + " - lineMakeCall");
+        AddToLog("Call Placed TelNum:- " + number + " - lineMakeCall");
         return {};
     }
-    AddToTapiLog(LineErrorText(error) + " - lineMakeCall");
+    AddToLog(LineErrorText(error) + " - lineMakeCall");
     const DialResult kind = error == LineError::NoDevice                                         ? DialResult::NoDevice
                             : (error == LineError::CallUnavailable || error == LineError::InUse) ? DialResult::LineBusy
                                                                                                  : DialResult::Failed;
@@ -125,30 +125,29 @@ Result<void, DialFailure> TelephonyLine::MakeCall(std::string& number, std::uint
 
 void TelephonyLine::DropCall() {
     const LineError error = service_.Drop(callHandle_, "", 0).error;
-    AddToTapiLog(error == LineError::None ? std::string("Success! - lineDrop") : LineErrorText(error) + " - lineDrop");
+    AddToLog(error == LineError::None ? std::string("Success! - lineDrop") : LineErrorText(error) + " - lineDrop");
 }
 
 void TelephonyLine::DeallocateCall() {
     const LineError error = service_.DeallocateCall(callHandle_);
-    AddToTapiLog(error == LineError::None ? std::string("Success! - lineDeallocateCall")
-                                          : LineErrorText(error) + " - lineDeallocateCall");
+    AddToLog(error == LineError::None ? std::string("Success! - lineDeallocateCall")
+                                      : LineErrorText(error) + " - lineDeallocateCall");
 }
 
 void TelephonyLine::CloseLine() {
     const LineError error = service_.Close(lineHandle_);
     lineHandle_ = 0;
-    AddToTapiLog(error == LineError::None ? std::string("Success! - LineClose")
-                                          : LineErrorText(error) + " - lineClose");
+    AddToLog(error == LineError::None ? std::string("Success! - LineClose") : LineErrorText(error) + " - lineClose");
 }
 
 void TelephonyLine::ShowDialingProperties(OwnerWindow owner) {
-    const LineError error = service_.TranslateDialog(lineApp_, 0, kHighestApiVersion, owner, "");
-    if (error != LineError::None) AddToTapiLog(LineErrorText(error) + " - lineTranslateDialog");
+    const LineError error = service_.TranslateDialog(lineApp_, 0, kMaxApiVersion, owner, "");
+    if (error != LineError::None) AddToLog(LineErrorText(error) + " - lineTranslateDialog");
 }
 
 void TelephonyLine::ShowModemProperties(OwnerWindow owner) {
     const LineError error = service_.ConfigProvider(owner, 1);
-    if (error != LineError::None) AddToTapiLog(LineErrorText(error) + " - lineConfigProvider");
+    if (error != LineError::None) AddToLog(LineErrorText(error) + " - lineConfigProvider");
     // Modems may have been added or removed: the device list offers them at once.
     if (lineApp_ != 0) lineDeviceCount_ = service_.DeviceCount();
 }
@@ -157,10 +156,10 @@ Result<std::uint32_t> TelephonyLine::GetCommHandle() {
     VarString id;
     const LineError error = service_.GetId(lineHandle_, 1, 1, LINECALLSELECT_LINE, id, kDataModemClass);
     if (error != LineError::None) {
-        AddToTapiLog(LineErrorText(error) + " - LineGetID");
+        AddToLog(LineErrorText(error) + " - LineGetID");
         return Fail(LineErrorText(error) + " - LineGetID");
     }
-    AddToTapiLog("CommLineID 0 - LineGetID");
+    AddToLog("CommLineID 0 - LineGetID");
     // The device id begins with the handle.
     const Result<std::int32_t> handle = ReadDWord(id.bytes, 0);
     if (!handle.ok()) return Fail(handle.error());
@@ -175,13 +174,13 @@ void TelephonyLine::LineCallback(std::uint32_t hDevice, std::uint32_t message, s
                                "dwParam2=" + Signed(param2) + ", " + "dwParam3=" + Signed(param3);
     if (message == LINE_CALLSTATE) {
         const auto state = static_cast<CallState>(param1);
-        AddToTapiLog("Line CallState " + CallStateText(state));
+        AddToLog("Line CallState " + CallStateText(state));
         if (state == CallState::Offering) callHandle_ = hDevice;
         setCallState(state, fault);
     } else if (message == LINE_REPLY) {
-        AddToTapiLog("LineReply " + LineMessageText(LINE_REPLY) + " ReqID: " + Signed(param1));
+        AddToLog("LineReply " + LineMessageText(LINE_REPLY) + " ReqID: " + Signed(param1));
     } else {
-        AddToTapiLog(LineMessageText(static_cast<std::int32_t>(message)) + " " + params);
+        AddToLog(LineMessageText(static_cast<std::int32_t>(message)) + " " + params);
     }
 }
 

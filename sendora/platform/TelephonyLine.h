@@ -9,8 +9,8 @@
 #include <string>
 
 #include "LineService.h"
-#include "TapiLog.h"
-#include "TapiTypes.h"
+#include "TelephonyLog.h"
+#include "LineTypes.h"
 #include "common/result/Result.h"
 
 namespace sendora::platform {
@@ -25,15 +25,15 @@ public:
 
 class TelephonyLine {
 public:
-    TelephonyLine(LineService& service, TapiLog& log, LogTextBox& logBox);
+    TelephonyLine(LineService& service, TelephonyLog& log, LogTextBox& logBox);
 
     // Runs, at once, whenever a call-state event changes the call's state
     // (Idle at rest); with Disconnected, the modem's fault that ended the
     // call, if any.
     std::function<void(CallState state, const std::optional<LineFault>& fault)> onCallStateChange;
 
-    void TapiInitialize();
-    void TapiShutdown();
+    void StartTelephony();
+    void StopTelephony();
     void ListLineDevices(DeviceListControl& list);
     void GetLineDeviceInfo(std::uint32_t device, LineDevCaps& caps);
     bool OpenLine(std::uint32_t device);
@@ -50,7 +50,7 @@ public:
     Result<std::uint32_t> GetCommHandle();
     void LineCallback(std::uint32_t hDevice, std::uint32_t message, std::uint32_t instance, std::uint32_t param1,
                       std::uint32_t param2, std::uint32_t param3, const std::optional<LineFault>& fault = std::nullopt);
-    void AddToTapiLog(const std::string& text) { log_.AddToTapiLog(box_, text); }
+    void AddToLog(const std::string& text) { log_.AddToLog(box_, text); }
 
     LineService& service() { return service_; }
     std::uint32_t LineApp() const { return lineApp_; }
@@ -64,7 +64,7 @@ private:
     void setCallState(CallState state, const std::optional<LineFault>& fault = std::nullopt);
 
     LineService& service_;
-    TapiLog& log_;
+    TelephonyLog& log_;
     LogTextBox& box_;
     std::uint32_t lineApp_ = 0;
     std::uint32_t lineDeviceCount_ = 0;

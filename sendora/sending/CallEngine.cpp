@@ -249,8 +249,8 @@ void CallEngine::DialServiceCentre() {
     dialLineDevice_ = static_cast<uint32_t>(LeadingNumber(centre.lineDevice));
     if (!line_.OpenLine(dialLineDevice_)) {
         RecordOutcome(outcome::LineFailed);
-        line_.TapiShutdown();
-        line_.TapiInitialize();
+        line_.StopTelephony();
+        line_.StartTelephony();
         SetStatus("Unable to Open Line - Retrying  ");
         RemoveFirstQueued();
         HangUp();

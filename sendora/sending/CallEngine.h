@@ -19,7 +19,7 @@
 #include "QueuedMessage.h"
 #include "RecordFiles.h"
 #include "sendora/platform/Scheduler.h"
-#include "sendora/platform/TapiTypes.h"
+#include "sendora/platform/LineTypes.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,8 +36,8 @@ namespace sendora::sending {
 class CallLine {
 public:
     virtual ~CallLine() = default;
-    virtual void TapiInitialize() = 0;
-    virtual void TapiShutdown() = 0;
+    virtual void StartTelephony() = 0;
+    virtual void StopTelephony() = 0;
     virtual bool OpenLine(uint32_t device) = 0;
     virtual void CloseLine() = 0;
     // Placed, or why not; a NoDevice failure names the modem's device and

@@ -1,7 +1,7 @@
 #include "PlatformCallLine.h"
 
-#include "sendora/platform/TapiNames.h"
-#include "sendora/platform/TapiTypes.h"
+#include "sendora/platform/LineNames.h"
+#include "sendora/platform/LineTypes.h"
 
 namespace sendora::sending {
 
@@ -19,7 +19,7 @@ tp::LineError PlatformCallLine::SetDevConfig(uint32_t device, const std::vector<
 tp::LineError PlatformCallLine::TranslateAddress(uint32_t device, const std::string& number, std::string& dialable) {
     tp::LineTranslateOutput out;
     const tp::LineError error =
-        tel_.service().TranslateAddress(tel_.LineApp(), device, tp::kHighestApiVersion, number, 0, 0, out);
+        tel_.service().TranslateAddress(tel_.LineApp(), device, tp::kMaxApiVersion, number, 0, 0, out);
     if (error == tp::LineError::None) {
         dialable = out.dialableString;
         tp::NullsToSpaces(dialable);

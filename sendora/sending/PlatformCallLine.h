@@ -15,8 +15,8 @@ public:
     PlatformCallLine(sendora::platform::TelephonyLine& telephony, sendora::platform::CommPortLibrary& port)
         : tel_(telephony), port_(port) {}
 
-    void TapiInitialize() override { tel_.TapiInitialize(); }
-    void TapiShutdown() override { tel_.TapiShutdown(); }
+    void StartTelephony() override { tel_.StartTelephony(); }
+    void StopTelephony() override { tel_.StopTelephony(); }
     bool OpenLine(uint32_t device) override { return tel_.OpenLine(device); }
     void CloseLine() override { tel_.CloseLine(); }
     Result<void, sendora::platform::DialFailure> MakeCall(std::string& dialable) override;
@@ -26,7 +26,7 @@ public:
     sendora::platform::LineError TranslateAddress(uint32_t device, const std::string& number,
                                                   std::string& dialable) override;
     std::string ErrorText(sendora::platform::LineError error) override;
-    void Log(const std::string& text) override { tel_.AddToTapiLog(text); }
+    void Log(const std::string& text) override { tel_.AddToLog(text); }
 
     bool OpenPort(std::function<void(int32_t code)> onEvent) override;
     bool ClosePort() override { return port_.CloseCommPort() != 0; }

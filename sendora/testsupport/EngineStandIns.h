@@ -30,8 +30,8 @@ public:
 // Records every telephony call; the test decides each result.
 class FakeCallLine : public sendora::sending::CallLine {
 public:
-    void TapiInitialize() override { calls.push_back("TapiInitialize"); }
-    void TapiShutdown() override { calls.push_back("TapiShutdown"); }
+    void StartTelephony() override { calls.push_back("StartTelephony"); }
+    void StopTelephony() override { calls.push_back("StopTelephony"); }
     bool OpenLine(uint32_t device) override {
         calls.push_back("OpenLine " + std::to_string(device));
         return openLineOk;

@@ -8,9 +8,9 @@
 #include "StringLogTextBox.h"
 #include "sendora/platform/LineService.h"
 #include "sendora/platform/LineSettings.h"
-#include "sendora/platform/qt/QtScheduler.h"
+#include "sendora/app/QtScheduler.h"
 #include "sendora/platform/SerialDevice.h"
-#include "sendora/platform/TapiLog.h"
+#include "sendora/platform/TelephonyLog.h"
 #include "sendora/platform/TelephonyLine.h"
 
 #include <QString>
@@ -35,9 +35,9 @@ protected:
     CentreSimProcess sim;
     sendora::platform::InMemoryLineSettings settings;
     sendora::platform::PosixSerialDeviceFactory devices;
-    sendora::platform::QtScheduler scheduler;
+    sendora::ui::QtScheduler scheduler;
     sendora::platform::StringLogTextBox box;
-    sendora::platform::TapiLog log;
+    sendora::platform::TelephonyLog log;
     // Built by StartLine; the telephony line goes before the service it uses.
     std::unique_ptr<sendora::platform::LineService> service;
     std::unique_ptr<sendora::platform::TelephonyLine> tel;

@@ -1,7 +1,7 @@
 // A telephony log box that keeps its text in a string, for tests.
 #pragma once
 
-#include "sendora/platform/TapiLog.h"
+#include "sendora/platform/TelephonyLog.h"
 
 #include <string>
 

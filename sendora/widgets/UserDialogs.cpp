@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace sendora::ui {
 
@@ -82,5 +83,35 @@ void DesktopDialogs::OpenLink(const QString& url) {
     const QUrl u(url);
     if (u.scheme() == "http" || u.scheme() == "https" || u.scheme() == "mailto") QDesktopServices::openUrl(u);
 }
+
+namespace {
+
+void Say(const QString& title, const QString& text) {
+    std::fprintf(stderr, "sendora: %s: %s\n", qPrintable(title), qPrintable(QString(text).replace("\r\n", " ")));
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+void HeadlessDialogs::Message(QWidget*, const QString& title, const QString& text, BoxIcon) { Say(title, text); }
+
+bool HeadlessDialogs::YesNo(QWidget*, const QString& title, const QString& text, BoxIcon) {
+    Say(title, text + " - No");
+    return false;
+}
+
+bool HeadlessDialogs::AskToStay(QWidget*, const QString& title, const QString& text, BoxIcon) {
+    Say(title, text + " - Yes");
+    return true;
+}
+
+std::optional<QString> HeadlessDialogs::AskText(QWidget*, const QString& title, const QString& prompt, const QString&) {
+    Say(title, prompt + " - Cancel");
+    return std::nullopt;
+}
+
+QString HeadlessDialogs::OpenTextFile(QWidget*, const QString&, const QString&) { return {}; }
+
+void HeadlessDialogs::OpenLink(const QString&) {}
 
 }  // namespace sendora::ui

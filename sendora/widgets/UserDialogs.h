@@ -1,5 +1,6 @@
 // What the main window asks of the desktop: message boxes, the open-file
-// dialog and links. The program shows real dialogs; tests answer them.
+// dialog and links. The program shows real dialogs, or, without a display,
+// writes what they say to the error output; tests answer them.
 #pragma once
 
 #include <QString>
@@ -41,6 +42,20 @@ public:
 };
 
 class DesktopDialogs final : public UserDialogs {
+public:
+    void Message(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
+    bool YesNo(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
+    bool AskToStay(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
+    std::optional<QString> AskText(QWidget* parent, const QString& title, const QString& prompt,
+                                   const QString& initial) override;
+    QString OpenTextFile(QWidget* parent, const QString& title, const QString& directory) override;
+    void OpenLink(const QString& url) override;
+};
+
+// The boxes of a run without a display: nobody can answer them. What a box
+// would say goes to the error output; a question gets the answer that
+// changes nothing (No; Yes where Yes keeps things as they are).
+class HeadlessDialogs final : public UserDialogs {
 public:
     void Message(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
     bool YesNo(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;

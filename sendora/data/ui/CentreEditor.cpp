@@ -1,7 +1,7 @@
 #include "CentreEditor.h"
 
 #include "DataWindowHost.h"
-#include "sendora/platform/TapiNames.h"
+#include "sendora/platform/LineNames.h"
 #include "sendora/platform/TelephonyLine.h"
 #include "sendora/sending/CountryCodes.h"
 #include "sendora/sending/Settings.h"
@@ -162,9 +162,9 @@ void CentreEditor::ProviderAdd(int32_t providerId) {
     std::string country, city;
     const sp::LineError error = host_.Telephony().service().GetLocationInfo(country, city);
     if (error == sp::LineError::None)
-        host_.Telephony().AddToTapiLog("RequestID 0 - TapiGetLocationInfo");
+        host_.Telephony().AddToLog("RequestID 0 - TapiGetLocationInfo");
     else
-        host_.Telephony().AddToTapiLog(sp::LineErrorText(error) + " - TapiGetLocationInfo");
+        host_.Telephony().AddToLog(sp::LineErrorText(error) + " - TapiGetLocationInfo");
     countryCodeEdit_->setText(Q(sp::NullsToSpaces(country)).trimmed());
     areaCodeEdit_->setText(Q(sp::NullsToSpaces(city)).trimmed());
     // The only modem there is needs no choosing; choosing it reads its configuration.
@@ -212,10 +212,10 @@ void CentreEditor::ReadLineDevConfig(uint32_t device) {
     sp::VarString reply;
     const sp::LineError error = host_.Telephony().service().GetDevConfig(device, reply, sp::kDataModemClass);
     if (error != sp::LineError::None) {
-        host_.Telephony().AddToTapiLog(sp::LineErrorText(error) + " - lineGetDevConfig");
+        host_.Telephony().AddToLog(sp::LineErrorText(error) + " - lineGetDevConfig");
         return;
     }
-    host_.Telephony().AddToTapiLog("Success! - lineGetDevConfig");
+    host_.Telephony().AddToLog("Success! - lineGetDevConfig");
     editDevConfig_ = reply.bytes;
 }
 
@@ -228,10 +228,10 @@ void CentreEditor::OnModemProperties() {
     const sp::LineError error = host_.Telephony().service().ConfigDialogEdit(
         *device, static_cast<sp::OwnerWindow>(winId()), sp::kDataModemClass, editDevConfig_, reply);
     if (error != sp::LineError::None) {
-        host_.Telephony().AddToTapiLog(sp::LineErrorText(error) + " - lineGetDevConfigEdit");
+        host_.Telephony().AddToLog(sp::LineErrorText(error) + " - lineGetDevConfigEdit");
         return;
     }
-    host_.Telephony().AddToTapiLog("Success! - lineGetDevConfigEdit");
+    host_.Telephony().AddToLog("Success! - lineGetDevConfigEdit");
     editDevConfig_ = reply.bytes;
 }
 

@@ -1,6 +1,6 @@
 #include "DeviceConfigDialog.h"
 
-#include "sendora/platform/TapiTypes.h"
+#include "sendora/platform/LineTypes.h"
 #include "sendora/widgets/ModalRun.h"
 
 #include <QComboBox>

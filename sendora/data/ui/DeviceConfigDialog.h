@@ -4,7 +4,7 @@
 #pragma once
 
 #include "sendora/platform/DevConfig.h"
-#include "sendora/platform/TapiTypes.h"
+#include "sendora/platform/LineTypes.h"
 
 #include <QDialog>
 

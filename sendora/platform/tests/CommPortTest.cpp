@@ -19,7 +19,7 @@ protected:
         std::uint32_t devices = 0;
         service.Initialize(
             app, [](auto...) {}, "Sendora", devices);
-        service.Open(app, 0, line, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM, nullptr);
+        service.Open(app, 0, line, kMaxApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM, nullptr);
     }
 
     // Connects a call; what comes with CONNECT is the first data.

@@ -124,6 +124,8 @@ TEST(DesktopTrashTest, WhenTheTrashCannotBeUsedNothingMoves) {
     Write(dir.path() / "Trash", "a file in the way");
     const auto moved = MoveIntoTrash(file, dir.path() / "Trash", MakeTime(2026, 1, 1, 0, 0, 0));
     EXPECT_FALSE(moved.ok());
+    EXPECT_EQ(moved.error(), "Could not move " + file.string() + " to the trash: " + (dir.path() / "Trash").string() +
+                                 ": not a folder");
     EXPECT_EQ(Read(file), "kept");
 
     const auto missing = MoveIntoTrash(dir.path() / "gone.msg", dir.path() / "Trash2", MakeTime(2026, 1, 1, 0, 0, 0));

@@ -41,9 +41,9 @@ protected:
                       },
                       "Sendora", devices),
                   LineError::None);
-        EXPECT_EQ(service.Open(app, 0, line, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
-                               nullptr),
-                  LineError::None);
+        EXPECT_EQ(
+            service.Open(app, 0, line, kMaxApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM, nullptr),
+            LineError::None);
     }
 
     // Places a call and answers the init string with OK: the dial command is out.
@@ -180,18 +180,18 @@ TEST_F(LineServiceTest, HeldDeviceGivesInUseAtOnceAndTheLineStaysUsable) {
 TEST_F(LineServiceTest, SecondCallOnTheSameModemFromAnotherLineIsInUse) {
     dialToDialing();
     std::uint32_t line2 = 0, call2 = 0;
-    ASSERT_EQ(service.Open(app, 0, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
-                           nullptr),
-              LineError::None);
+    ASSERT_EQ(
+        service.Open(app, 0, line2, kMaxApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM, nullptr),
+        LineError::None);
     EXPECT_EQ(service.MakeCall(line2, call2, "1", 0, nullptr).error, LineError::InUse);
     EXPECT_EQ(service.MakeCall(line, call2, "1", 0, nullptr).error, LineError::CallUnavailable);
 }
 
 TEST_F(LineServiceTest, SynchronousErrors) {
     std::uint32_t line2 = 0;
-    ASSERT_EQ(service.Open(app, 1, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
-                           nullptr),
-              LineError::None);
+    ASSERT_EQ(
+        service.Open(app, 1, line2, kMaxApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM, nullptr),
+        LineError::None);
     const LineRequest missing = service.MakeCall(line2, call, "1", 0, nullptr);
     EXPECT_EQ(missing.error, LineError::NoDevice);
     ASSERT_TRUE(missing.fault);
@@ -203,14 +203,14 @@ TEST_F(LineServiceTest, SynchronousErrors) {
     EXPECT_EQ(service.MakeCall(line, call, "0800 CALLME", 0, nullptr).error, LineError::InvalidAddress);
     EXPECT_EQ(service.MakeCall(9999, call, "1", 0, nullptr).error, LineError::InvalidLineHandle);
     EXPECT_EQ(service.Drop(9999, "", 0).error, LineError::InvalidCallHandle);
-    EXPECT_EQ(service.Open(app, 2, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
-                           nullptr),
-              LineError::BadDeviceId);
-    EXPECT_EQ(service.Open(app, 0, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, 0x4, nullptr),
+    EXPECT_EQ(
+        service.Open(app, 2, line2, kMaxApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM, nullptr),
+        LineError::BadDeviceId);
+    EXPECT_EQ(service.Open(app, 0, line2, kMaxApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, 0x4, nullptr),
               LineError::InvalidMediaMode);
     LineTranslateOutput out;
-    EXPECT_EQ(service.TranslateAddress(app, 0, kHighestApiVersion, "+44 (20) 123", 1, 0, out), LineError::InvalidCard);
-    EXPECT_EQ(service.TranslateAddress(app, 2, kHighestApiVersion, "+44 (20) 123", 0, 0, out), LineError::BadDeviceId);
+    EXPECT_EQ(service.TranslateAddress(app, 0, kMaxApiVersion, "+44 (20) 123", 1, 0, out), LineError::InvalidCard);
+    EXPECT_EQ(service.TranslateAddress(app, 2, kMaxApiVersion, "+44 (20) 123", 0, 0, out), LineError::BadDeviceId);
     EXPECT_TRUE(takeEvents().empty());
 }
 
@@ -220,7 +220,7 @@ TEST_F(LineServiceTest, TranslationAndLocationComeFromTheDiallingLocation) {
     loc.areaCode = "2";
     settings.setLocation(loc);
     LineTranslateOutput out;
-    ASSERT_EQ(service.TranslateAddress(app, 0, kHighestApiVersion, "+44 (0121) 4960000", 0, 0, out), LineError::None);
+    ASSERT_EQ(service.TranslateAddress(app, 0, kMaxApiVersion, "+44 (0121) 4960000", 0, 0, out), LineError::None);
     EXPECT_EQ(out.dialableString, "00441214960000");
     std::string country, city;
     EXPECT_EQ(service.GetLocationInfo(country, city), LineError::None);
@@ -256,7 +256,7 @@ TEST_F(LineServiceTest, NegotiatesWithinTheSupportedVersions) {
 TEST_F(LineServiceTest, DevicesAreTheConfiguredModemsInOrder) {
     EXPECT_EQ(devices, 2u);
     LineDevCaps caps;
-    ASSERT_EQ(service.GetDevCaps(app, 1, kHighestApiVersion, 0, caps), LineError::None);
+    ASSERT_EQ(service.GetDevCaps(app, 1, kMaxApiVersion, 0, caps), LineError::None);
     EXPECT_EQ(caps.lineName, "Missing Modem");
     EXPECT_EQ(caps.stringFormat, STRINGFORMAT_ASCII);
     EXPECT_EQ(caps.mediaModes, LINEMEDIAMODE_DATAMODEM);
@@ -574,7 +574,7 @@ TEST_F(LineServiceTest, CloseAndShutdownReleaseTheDevice) {
     EXPECT_FALSE(fake.state->open);
     EXPECT_EQ(service.Close(line), LineError::InvalidLineHandle);
     ASSERT_EQ(
-        service.Open(app, 0, line, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM, nullptr),
+        service.Open(app, 0, line, kMaxApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM, nullptr),
         LineError::None);
     dialToDialing();
     EXPECT_EQ(service.Shutdown(app), LineError::None);

@@ -53,13 +53,13 @@ protected:
     FakeSerialFactory fake{sched};
     LineService service{settings, fake, sched};
     StringLogTextBox box;
-    TapiLog log;
+    TelephonyLog log;
     TelephonyLine tel{service, log, box};
     std::vector<std::string> captions;
 };
 
 TEST_F(TelephonyLineTest, InitialiseAndListDevices) {
-    tel.TapiInitialize();
+    tel.StartTelephony();
     EXPECT_EQ(box.str(), "001: NumLineDevices: 1 - lineInitalize\r\n");
     box.setText("");
     ListRecorder list;
@@ -76,7 +76,7 @@ TEST_F(TelephonyLineTest, InitialiseAndListDevices) {
 
 TEST_F(TelephonyLineTest, NoDevicesLeavesTheListAlone) {
     settings.setModems({});
-    tel.TapiInitialize();
+    tel.StartTelephony();
     ListRecorder list;
     tel.ListLineDevices(list);
     EXPECT_EQ(list.items, std::vector<std::string>{"stale"});
@@ -109,14 +109,14 @@ TEST_F(TelephonyLineTest, ModemAnswersAsLoggedAndAsCallStateChanges) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         LineService freshService{settings, fake, sched};
-        TapiLog freshLog;
+        TelephonyLog freshLog;
         TelephonyLine t{freshService, freshLog, box};
         captions.clear();
         t.onCallStateChange = [this](CallState state, const std::optional<LineFault>&) {
             const std::string caption = StateNumber(state);
             captions.push_back(caption);
         };
-        t.TapiInitialize();
+        t.StartTelephony();
         ASSERT_TRUE(t.OpenLine(0));
         std::string number = "0123";
         EXPECT_TRUE(t.MakeCall(number, LINEMEDIAMODE_DATAMODEM).ok());
@@ -150,7 +150,7 @@ TEST_F(TelephonyLineTest, ModemAnswersAsLoggedAndAsCallStateChanges) {
 }
 
 TEST_F(TelephonyLineTest, BusyDeviceIsLineInUseAndOtherFailuresAreMinusOne) {
-    tel.TapiInitialize();
+    tel.StartTelephony();
     ASSERT_TRUE(tel.OpenLine(0));
     logLines();
     fake.state->heldElsewhere = true;
@@ -165,7 +165,7 @@ TEST_F(TelephonyLineTest, BusyDeviceIsLineInUseAndOtherFailuresAreMinusOne) {
 }
 
 TEST_F(TelephonyLineTest, CommHandleOfTheConnectedCall) {
-    tel.TapiInitialize();
+    tel.StartTelephony();
     EXPECT_FALSE(tel.GetCommHandle().ok());
     ASSERT_TRUE(tel.OpenLine(0));
     std::string number = "1";
@@ -180,7 +180,7 @@ TEST_F(TelephonyLineTest, CommHandleOfTheConnectedCall) {
 }
 
 TEST_F(TelephonyLineTest, CallbackDetails) {
-    tel.TapiInitialize();
+    tel.StartTelephony();
     logLines();
     tel.LineCallback(0x1234, LINE_CALLSTATE, 0, LINECALLSTATE_OFFERING, 0, 0);
     EXPECT_EQ(tel.CallHandle(), 0x1234u);
@@ -193,7 +193,7 @@ TEST_F(TelephonyLineTest, CallbackDetails) {
 }
 
 TEST_F(TelephonyLineTest, CloseLineForgetsTheHandleEvenWhenClosingFails) {
-    tel.TapiInitialize();
+    tel.StartTelephony();
     logLines();
     tel.CloseLine();
     EXPECT_EQ(tel.LineHandle(), 0u);

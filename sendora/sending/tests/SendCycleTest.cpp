@@ -4,7 +4,7 @@
 #include "CallEngineFixture.h"
 #include "sendora/platform/CommPort.h"
 #include "sendora/platform/LineService.h"
-#include "sendora/platform/TapiLog.h"
+#include "sendora/platform/TelephonyLog.h"
 #include "sendora/platform/TelephonyLine.h"
 #include "sendora/platform/tests/FakeSerial.h"
 #include "sendora/sending/PlatformCallLine.h"
@@ -224,7 +224,7 @@ TEST_F(CallEngineTest, PortWithNothingAttachedEndsSayingTheModemDidNotRespond) {
     sp::InMemoryLineSettings lineSettings({{"Test Modem", "/dev/fake0", "ATE0V1", {}}}, {});
     sp::test::FakeSerialFactory devices(scheduler);
     sp::LineService service(lineSettings, devices, scheduler);
-    sp::TapiLog log;
+    sp::TelephonyLog log;
     sp::StringLogTextBox box;
     sp::TelephonyLine tel(service, log, box);
     sp::CommPortLibrary port(service, scheduler);
@@ -234,7 +234,7 @@ TEST_F(CallEngineTest, PortWithNothingAttachedEndsSayingTheModemDidNotRespond) {
     tel.onCallStateChange = [this](CallState state, const std::optional<LineFault>& fault) {
         engine->OnCallStateChange(state, fault);
     };
-    tel.TapiInitialize();
+    tel.StartTelephony();
     engine->SetMaxDialAttempts(3);
     Queue("Cellnet UK");
 
@@ -326,8 +326,8 @@ TEST_F(CallEngineTest, LineThatCannotBeOpenedAbortsTheMessageAndRestartsTelephon
     Send();
     EXPECT_EQ(Outcomes(), std::vector<std::string>{"Aborted - Unable to Open Line, Re-Starting Tapi:hello"});
     EXPECT_TRUE(SawStatus("Unable to Open Line - Retrying  "));
-    EXPECT_EQ(line.count("TapiShutdown"), 1);
-    EXPECT_EQ(line.count("TapiInitialize"), 1);
+    EXPECT_EQ(line.count("StopTelephony"), 1);
+    EXPECT_EQ(line.count("StartTelephony"), 1);
     EXPECT_TRUE(SendQueueNumbers().empty());
 }
 

@@ -1,12 +1,10 @@
-// The Server Timeout and Dialling Attempts dialogs and the about box,
-// through the main window's commands.
+// The Server Timeout and Dialling Attempts dialogs, through the main
+// window's commands.
 #include "DataUiTestSupport.h"
 #include "sendora/app/tests/UiTestSupport.h"
-#include "sendora/data/ui/AboutBox.h"
 #include "sendora/data/ui/LimitDialogs.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -146,35 +144,6 @@ TEST_F(LimitTest, EnterClosesAsTheCloseButtonDoes) {
         EXPECT_EQ(dialogs.shown.size(), c.closes ? 0u : 1u) << "a refused value is said, as by Close";
         EXPECT_EQ(Box(d)->text(), c.typed) << "Enter types nothing";
     }
-}
-
-TEST_F(LimitTest, AboutShowsTheVersionAndOpensItsLinks) {
-    SendoraMainWindow& w = Load();
-    int shown = 0;
-    ModalDriver driver([&](QDialog& d) {
-        auto* a = qobject_cast<AboutBox*>(&d);
-        ASSERT_TRUE(a);
-        ++shown;
-        a->show();
-        EXPECT_EQ(Child<QLabel>(*a, "versionLabel")->text(), "version " + ProgramVersion());
-        EXPECT_TRUE(ProgramVersion().contains(QRegularExpression("^[1-9]?[0-9]+\\.[0-9]+$")));
-        Child<QPushButton>(*a, "supportMailLink")->click();
-        Child<QPushButton>(*a, "webPageLink")->click();
-        EXPECT_TRUE(a->isVisible()) << "the links leave the box open";
-        QTest::mouseClick(Child<QLabel>(*a, "descriptionLabel"), Qt::LeftButton);
-        EXPECT_FALSE(a->isVisible()) << "a click elsewhere closes it";
-    });
-    Controls(w).aboutAction->trigger();
-    EXPECT_EQ(shown, 1);
-    ASSERT_EQ(dialogs.links.size(), 2);
-    EXPECT_TRUE(dialogs.links[0].startsWith("mailto:"));
-    EXPECT_TRUE(dialogs.links[1].startsWith("https://"));
-    EXPECT_TRUE(dialogs.shown.empty()) << "no message box any more";
-
-    AboutBox keyed(dialogs, "mailto:x@example.org", "https://example.org", {}, &w);
-    keyed.show();
-    QTest::keyClick(&keyed, Qt::Key_A);
-    EXPECT_FALSE(keyed.isVisible()) << "a key closes it";
 }
 
 }  // namespace

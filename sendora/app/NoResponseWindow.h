@@ -11,15 +11,15 @@
 
 class QLabel;
 
-namespace sendora::sending {
+namespace sendora::ui {
 
-class NoResponseWindow final : public QDialog, public NoResponseDialog {
+class NoResponseWindow final : public QDialog, public sending::NoResponseDialog {
 public:
     explicit NoResponseWindow(QWidget* parent = nullptr);
 
     // Gets the answer (Closed: the title bar or Escape); the window connects
     // it to CallEngine::NoResponseAnswered.
-    std::function<void(NoResponseAnswer answer)> onAnswer;
+    std::function<void(sending::NoResponseAnswer answer)> onAnswer;
 
     void Open(const std::string& label) override;
     void Close() override;
@@ -30,10 +30,10 @@ protected:
     void reject() override;
 
 private:
-    void answer(NoResponseAnswer value);
+    void answer(sending::NoResponseAnswer value);
 
     QLabel* label1_;
     bool closingQuietly_ = false;
 };
 
-}  // namespace sendora::sending
+}  // namespace sendora::ui

@@ -1,45 +1,45 @@
 #include <gtest/gtest.h>
 
-#include "sendora/platform/TapiLog.h"
+#include "sendora/platform/TelephonyLog.h"
 #include "sendora/testsupport/StringLogTextBox.h"
 
 using namespace sendora::platform;
 
 namespace {
 
-TEST(TapiLog, NumbersLinesWithAtLeastThreeDigits) {
+TEST(TelephonyLog, NumbersLinesWithAtLeastThreeDigits) {
     StringLogTextBox box;
-    TapiLog log;
-    log.AddToTapiLog(box, "first");
-    log.AddToTapiLog(box, "second");
+    TelephonyLog log;
+    log.AddToLog(box, "first");
+    log.AddToLog(box, "second");
     EXPECT_EQ(box.str(), "001: first\r\n002: second\r\n");
-    TapiLog later(999);
-    later.AddToTapiLog(box, "x");
+    TelephonyLog later(999);
+    later.AddToLog(box, "x");
     EXPECT_EQ(box.str().substr(box.str().size() - 9), "1000: x\r\n");
 }
 
-TEST(TapiLog, CounterKeepsCountingPastSixteenAndThirtyTwoBits) {
+TEST(TelephonyLog, CounterKeepsCountingPastSixteenAndThirtyTwoBits) {
     StringLogTextBox box;
     for (std::uint64_t start : {32767ull, 65535ull, 4294967295ull}) {
         box.setText("");
-        TapiLog log(start);
-        log.AddToTapiLog(box, "x");
+        TelephonyLog log(start);
+        log.AddToLog(box, "x");
         EXPECT_EQ(box.str(), std::to_string(start + 1) + ": x\r\n");
     }
 }
 
-TEST(TapiLog, TrimsTheMiddleOnceTheBoxHoldsMoreThan5000Characters) {
+TEST(TelephonyLog, TrimsTheMiddleOnceTheBoxHoldsMoreThan5000Characters) {
     StringLogTextBox box;
-    TapiLog log;
+    TelephonyLog log;
     std::string text;
     for (int i = 0; i < 5001; ++i) text += static_cast<char>('a' + i % 26);
     box.setText(text);
-    log.AddToTapiLog(box, "new");
+    log.AddToLog(box, "new");
     // Characters 2500 to 4999 (1-based) are gone.
     EXPECT_EQ(box.str(), text.substr(0, 2499) + text.substr(4999) + "001: new\r\n");
 
     box.setText(std::string(5000, 'z'));
-    log.AddToTapiLog(box, "kept");
+    log.AddToLog(box, "kept");
     EXPECT_EQ(box.str(), std::string(5000, 'z') + "002: kept\r\n");
 }
 

@@ -17,7 +17,7 @@ public:
     virtual void moveCaretToEnd() = 0;
 };
 
-class TapiLog {
+class TelephonyLog {
 public:
     // The box holds more than this many characters before a new line trims it.
     static constexpr std::size_t kTrimAbove = 5000;
@@ -25,11 +25,11 @@ public:
     static constexpr std::size_t kTailFrom = 4999;  // 0-based start of the kept tail
 
     // A log whose next line is numbered linesSoFar + 1.
-    explicit TapiLog(std::uint64_t linesSoFar = 0) : counter_(linesSoFar) {}
+    explicit TelephonyLog(std::uint64_t linesSoFar = 0) : counter_(linesSoFar) {}
 
     // Appends "NNN: text" and CR LF; NNN counts the lines of this run from 001.
     // The counter is 64-bit, so a long run never wraps or stops.
-    void AddToTapiLog(LogTextBox& box, const std::string& text);
+    void AddToLog(LogTextBox& box, const std::string& text);
 
     std::uint64_t lineCounter() const { return counter_; }
 

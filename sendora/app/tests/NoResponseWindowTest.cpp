@@ -1,6 +1,6 @@
 // The No Response dialog: its texts and what each way of closing answers.
 #include "QtTestApp.h"
-#include "sendora/sending/qt/NoResponseWindow.h"
+#include "sendora/app/NoResponseWindow.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace sendora::sending;
+using namespace sendora::ui;
 
 // The font cache that showing a widget fills lives as long as the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }

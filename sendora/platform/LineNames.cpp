@@ -1,4 +1,4 @@
-#include "TapiNames.h"
+#include "LineNames.h"
 
 #include "common/bytes/ByteIO.h"
 
@@ -169,7 +169,7 @@ std::string HexUpper(std::uint32_t value) {
 
 }  // namespace
 
-std::string TapiErrorText(std::int32_t code) {
+std::string LineErrorCodeText(std::int32_t code) {
     const auto value = static_cast<std::uint32_t>(code);
     std::string name;
     if (value >= 0x80000001u && value <= 0x8000005Cu) name = kLineErrors[value - 0x80000001u];
@@ -178,7 +178,7 @@ std::string TapiErrorText(std::int32_t code) {
     return name + " [" + HexUpper(value) + "]";
 }
 
-std::string LineErrorText(LineError error) { return TapiErrorText(static_cast<std::int32_t>(error)); }
+std::string LineErrorText(LineError error) { return LineErrorCodeText(static_cast<std::int32_t>(error)); }
 
 std::string LineMessageText(std::int32_t message) {
     std::string name = "Unknown Message";

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "TapiTypes.h"
+#include "LineTypes.h"
 #include "common/result/Result.h"
 
 namespace sendora::platform {
 
 // "LINEERR_INUSE [8000000F]"; "Unknown TAPI Error! [80000004]" for codes without a name.
-std::string TapiErrorText(std::int32_t code);
+std::string LineErrorCodeText(std::int32_t code);
 // The same text for a typed error ("LINEERR_INUSE [8000000F]").
 std::string LineErrorText(LineError error);
 // "LINE_REPLY [12]"; "Unknown Message [19]".

@@ -148,8 +148,8 @@ inline constexpr std::uint32_t LINETRANSLATERESULT_INTERNATIONAL = 0x2;
 inline constexpr std::uint32_t LINETRANSLATERESULT_LONGDISTANCE = 0x4;
 inline constexpr std::uint32_t LINETRANSLATERESULT_LOCAL = 0x8;
 
-inline constexpr std::uint32_t kLowestApiVersion = 0x10000;
-inline constexpr std::uint32_t kHighestApiVersion = 0x10004;
+inline constexpr std::uint32_t kMinApiVersion = 0x10000;
+inline constexpr std::uint32_t kMaxApiVersion = 0x10004;
 
 inline constexpr const char* kDataModemClass = "comm/datamodem";
 

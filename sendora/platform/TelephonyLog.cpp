@@ -1,10 +1,10 @@
-#include "TapiLog.h"
+#include "TelephonyLog.h"
 
 #include <cstdio>
 
 namespace sendora::platform {
 
-void TapiLog::AddToTapiLog(LogTextBox& box, const std::string& text) {
+void TelephonyLog::AddToLog(LogTextBox& box, const std::string& text) {
     const std::string current = box.text();
     if (current.size() > kTrimAbove) {
         box.setText(current.substr(0, kKeepHead) + current.substr(kTailFrom));

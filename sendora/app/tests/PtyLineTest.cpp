@@ -47,7 +47,7 @@ protected:
                 tel->CloseLine();
             }
         };
-        tel->TapiInitialize();
+        tel->StartTelephony();
     }
 
     // Dials and waits for the call to connect or to be disconnected.

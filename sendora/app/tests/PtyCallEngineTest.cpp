@@ -108,7 +108,7 @@ protected:
                                         const std::optional<sendora::platform::LineFault>& fault) {
             engine->OnCallStateChange(state, fault);
         };
-        tel->TapiInitialize();
+        tel->StartTelephony();
     }
 
     static ProviderRecord Centre(const char* name, const char* password, int multi, const char* maxMessages) {

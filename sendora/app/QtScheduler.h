@@ -13,9 +13,9 @@
 class QTimer;
 class QSocketNotifier;
 
-namespace sendora::platform {
+namespace sendora::ui {
 
-class QtScheduler final : public QObject, public Scheduler {
+class QtScheduler final : public QObject, public platform::Scheduler {
 public:
     explicit QtScheduler(QObject* parent = nullptr);
     ~QtScheduler() override;
@@ -34,4 +34,4 @@ private:
     std::shared_ptr<bool> alive_;
 };
 
-}  // namespace sendora::platform
+}  // namespace sendora::ui

@@ -5,7 +5,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-namespace sendora::platform {
+namespace sendora::ui {
 
 QtScheduler::QtScheduler(QObject* parent) : QObject(parent), alive_(std::make_shared<bool>(true)) {}
 
@@ -17,7 +17,7 @@ QtScheduler::~QtScheduler() {
 
 std::int64_t QtScheduler::nowMs() const { return QDateTime::currentMSecsSinceEpoch(); }
 
-Scheduler::Id QtScheduler::startTimer(std::int64_t delayMs, std::function<void()> fn) {
+QtScheduler::Id QtScheduler::startTimer(std::int64_t delayMs, std::function<void()> fn) {
     const Id id = next_++;
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
@@ -52,7 +52,7 @@ void QtScheduler::post(std::function<void()> fn) {
         Qt::QueuedConnection);
 }
 
-Scheduler::Id QtScheduler::watchReadable(int fd, std::function<void()> fn) {
+QtScheduler::Id QtScheduler::watchReadable(int fd, std::function<void()> fn) {
     const Id id = next_++;
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [this, id, fn = std::move(fn)] {
@@ -71,4 +71,4 @@ void QtScheduler::unwatch(Id id) {
     notifiers_.erase(it);
 }
 
-}  // namespace sendora::platform
+}  // namespace sendora::ui

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "sendora/platform/TapiNames.h"
-#include "sendora/platform/TapiTypes.h"
+#include "sendora/platform/LineNames.h"
+#include "sendora/platform/LineTypes.h"
 
 using namespace sendora::platform;
 
 namespace {
 
-TEST(TapiNames, ErrorTexts) {
+TEST(LineNames, ErrorTexts) {
     const std::pair<std::uint32_t, const char*> cases[] = {
         {0x8000000F, "LINEERR_INUSE [8000000F]"},
         {0x80000001, "LINEERR_ALLOCATED [80000001]"},
@@ -27,10 +27,10 @@ TEST(TapiNames, ErrorTexts) {
         {0, "Unknown TAPI Error! [0]"},
         {0x1F, "Unknown TAPI Error! [1F]"},
     };
-    for (const auto& [code, text] : cases) EXPECT_EQ(TapiErrorText(AsResult(code)), text);
+    for (const auto& [code, text] : cases) EXPECT_EQ(LineErrorCodeText(AsResult(code)), text);
 }
 
-TEST(TapiNames, MessageAndCallStateTexts) {
+TEST(LineNames, MessageAndCallStateTexts) {
     EXPECT_EQ(LineMessageText(12), "LINE_REPLY [12]");
     EXPECT_EQ(LineMessageText(0), "LINE_ADDRESSSTATE [0]");
     EXPECT_EQ(LineMessageText(18), "PHONE_STATE [18]");
@@ -44,14 +44,14 @@ TEST(TapiNames, MessageAndCallStateTexts) {
     EXPECT_EQ(CallStateText(static_cast<CallState>(0)), "Unknown Call State [ 0]");
 }
 
-TEST(TapiNames, ModeFlagTexts) {
+TEST(LineNames, ModeFlagTexts) {
     EXPECT_EQ(MediaModesText(0x10 | 0x2 | 0x2000), "LineMediaModes - \r\n\tUNKNOWN\r\n\tDATAMODEM\r\n\tADSI\r\n");
     EXPECT_EQ(MediaModesText(0x1), "LineMediaModes - \r\n");
     EXPECT_EQ(DigitModesText(0), "LineDigitMonitorModes - \r\n\tNONE\r\n");
     EXPECT_EQ(DigitModesText(0x6), "LineDigitMonitorModes - \r\n\tDTMF\r\n\tDTMFEND\r\n");
 }
 
-TEST(TapiNames, BufferHelpers) {
+TEST(LineNames, BufferHelpers) {
     const std::vector<std::uint8_t> bytes = {0x01, 0x02, 0x03, 0x04, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(*ReadDWord(bytes, 0), 0x04030201);
     EXPECT_EQ(*ReadDWord(bytes, 4), -1);

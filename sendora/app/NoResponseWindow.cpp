@@ -8,7 +8,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace sendora::sending {
+namespace sendora::ui {
+
+using sending::NoResponseAnswer;
 
 NoResponseWindow::NoResponseWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("No Response"));
@@ -71,4 +73,4 @@ void NoResponseWindow::answer(NoResponseAnswer value) {
     if (onAnswer) onAnswer(value);
 }
 
-}  // namespace sendora::sending
+}  // namespace sendora::ui
