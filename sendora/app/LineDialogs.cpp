@@ -1,6 +1,6 @@
 #include "LineDialogs.h"
 
-#include "sendora/data/ui/DeviceConfigDialog.h"
+#include "sendora/data/DeviceConfigDialog.h"
 
 #include "sendora/platform/LineTypes.h"
 

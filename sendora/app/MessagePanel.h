@@ -6,7 +6,7 @@
 // message it sends, and what the user was writing comes back after the call.
 #pragma once
 
-#include "sendora/data/SendoraDocument.h"
+#include "sendora/data/core/SendoraDocument.h"
 #include "sendora/sending/MessageQueue.h"
 #include "sendora/sending/QueuedMessage.h"
 #include "sendora/widgets/UserDialogs.h"

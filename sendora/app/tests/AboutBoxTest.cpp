@@ -1,7 +1,7 @@
 // The about box, through the main window's command.
 #include "UiTestSupport.h"
 #include "sendora/app/AboutBox.h"
-#include "sendora/data/ui/tests/DataUiTestSupport.h"
+#include "sendora/data/tests/DataUiTestSupport.h"
 
 #include <QAction>
 #include <QLabel>

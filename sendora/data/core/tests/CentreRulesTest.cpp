@@ -1,4 +1,4 @@
-#include "sendora/data/CentreRules.h"
+#include "sendora/data/core/CentreRules.h"
 
 #include <gtest/gtest.h>
 

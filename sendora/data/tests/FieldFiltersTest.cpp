@@ -1,8 +1,8 @@
 #include "DataUiTestSupport.h"
 #include "sendora/app/tests/UiTestSupport.h"
-#include "sendora/data/ui/CentreEditor.h"
-#include "sendora/data/ui/DirectoryWindow.h"
-#include "sendora/data/ui/LimitDialogs.h"
+#include "sendora/data/CentreEditor.h"
+#include "sendora/data/DirectoryWindow.h"
+#include "sendora/data/LimitDialogs.h"
 #include "sendora/widgets/core/KeyFilters.h"
 #include "sendora/widgets/FieldFilters.h"
 

@@ -5,7 +5,7 @@
 // that opened it.
 #pragma once
 
-#include "sendora/data/CentreRules.h"
+#include "sendora/data/core/CentreRules.h"
 
 #include <QDialog>
 

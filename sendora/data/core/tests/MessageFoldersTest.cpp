@@ -1,5 +1,5 @@
 #include "common/tests/TempDir.h"
-#include "sendora/data/MessageFolders.h"
+#include "sendora/data/core/MessageFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // host lends them.
 #pragma once
 
-#include "sendora/data/SendoraDocument.h"
+#include "sendora/data/core/SendoraDocument.h"
 #include "sendora/platform/TelephonyLine.h"
 #include "sendora/widgets/UserDialogs.h"
 

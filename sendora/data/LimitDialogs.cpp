@@ -1,7 +1,7 @@
 #include "LimitDialogs.h"
 
 #include "DataWindowHost.h"
-#include "sendora/data/SettingValues.h"
+#include "sendora/data/core/SettingValues.h"
 #include "sendora/widgets/FieldFilters.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 // The directory window and its entry editor over a real main window.
 #include "DataUiTestSupport.h"
 #include "sendora/app/tests/UiTestSupport.h"
-#include "sendora/data/ui/DirectoryWindow.h"
+#include "sendora/data/DirectoryWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

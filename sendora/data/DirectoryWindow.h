@@ -3,7 +3,7 @@
 #pragma once
 
 #include "DataWindowHost.h"
-#include "sendora/data/DirectoryBook.h"
+#include "sendora/data/core/DirectoryBook.h"
 
 #include <QDialog>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "DataWindowHost.h"
-#include "sendora/data/GroupBook.h"
+#include "sendora/data/core/GroupBook.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,8 +1,8 @@
 #include "FolderBrowser.h"
 
 #include "DataWindowHost.h"
-#include "sendora/data/MessageFolders.h"
-#include "sendora/data/NameList.h"
+#include "sendora/data/core/MessageFolders.h"
+#include "sendora/data/core/NameList.h"
 #include "sendora/platform/DesktopTrash.h"
 #include "sendora/sending/Cp1252.h"
 #include "sendora/sending/Settings.h"

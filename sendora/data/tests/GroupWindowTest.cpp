@@ -1,7 +1,7 @@
 // The group window over a real main window.
 #include "DataUiTestSupport.h"
 #include "sendora/app/tests/UiTestSupport.h"
-#include "sendora/data/ui/GroupWindow.h"
+#include "sendora/data/GroupWindow.h"
 #include "sendora/testsupport/EventLoopWait.h"
 
 #include <QDropEvent>

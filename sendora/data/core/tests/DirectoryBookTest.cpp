@@ -1,5 +1,5 @@
 #include "common/tests/FileSizeLimit.h"
-#include "sendora/data/DirectoryBook.h"
+#include "sendora/data/core/DirectoryBook.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "DataUiTestSupport.h"
 #include "sendora/app/LineDialogs.h"
 #include "sendora/app/tests/UiTestSupport.h"
-#include "sendora/data/ui/CentreEditor.h"
-#include "sendora/data/ui/DeviceConfigDialog.h"
+#include "sendora/data/CentreEditor.h"
+#include "sendora/data/DeviceConfigDialog.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // window's commands.
 #include "DataUiTestSupport.h"
 #include "sendora/app/tests/UiTestSupport.h"
-#include "sendora/data/ui/LimitDialogs.h"
+#include "sendora/data/LimitDialogs.h"
 
 #include <QAction>
 #include <QLineEdit>

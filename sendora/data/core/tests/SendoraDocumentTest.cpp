@@ -1,4 +1,4 @@
-#include "sendora/data/SendoraDocument.h"
+#include "sendora/data/core/SendoraDocument.h"
 #include "sendora/sending/tests/TestSupport.h"
 #include "sendora/testsupport/FixedClock.h"
 #include "sendora/testsupport/MemorySettingsStore.h"

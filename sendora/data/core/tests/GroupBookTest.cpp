@@ -1,5 +1,5 @@
 #include "common/tests/FileSizeLimit.h"
-#include "sendora/data/GroupBook.h"
+#include "sendora/data/core/GroupBook.h"
 #include "sendora/platform/DesktopTrash.h"
 #include "sendora/sending/tests/TestSupport.h"
 

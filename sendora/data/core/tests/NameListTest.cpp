@@ -1,4 +1,4 @@
-#include "sendora/data/NameList.h"
+#include "sendora/data/core/NameList.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // test's own trash.
 #include "DataUiTestSupport.h"
 #include "sendora/app/tests/UiTestSupport.h"
-#include "sendora/data/ui/CentreEditor.h"
-#include "sendora/data/ui/FolderBrowser.h"
+#include "sendora/data/CentreEditor.h"
+#include "sendora/data/FolderBrowser.h"
 #include "sendora/testsupport/EventLoopWait.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // with private folders; the trash is the test's own (XDG_DATA_HOME).
 #include "DataUiTestSupport.h"
 #include "sendora/app/tests/UiTestSupport.h"
-#include "sendora/data/ui/FolderBrowser.h"
+#include "sendora/data/FolderBrowser.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "sendora/data/SettingValues.h"
+#include "sendora/data/core/SettingValues.h"
 
 #include <gtest/gtest.h>
 
