@@ -279,7 +279,7 @@ int32_t GlyphGridWidget::InPlaceColumns(const QImage& target, int y, int32_t row
 
 int32_t GlyphGridWidget::RowGlyphCount(int32_t row, int32_t columns) const {
     const int64_t first = int64_t{row} * columns + 1;
-    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{owner_->font_->GetGlyphCount()} - first + 1, 0, columns));
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{owner_->font_->GlyphCount()} - first + 1, 0, columns));
 }
 
 void GlyphGridWidget::BeginGridRow(QImage& target, int y, int32_t row, int32_t columns,
