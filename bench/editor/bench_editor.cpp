@@ -48,7 +48,7 @@ GlyphNumber LargestSimpleGlyph(const Font& font) {
     GlyphNumber best(1);
     size_t most = 0;
     SimpleGlyphData scratch;
-    for (GlyphNumber g : GlyphNumbers(font.GetGlyphCount())) {
+    for (GlyphNumber g : GlyphNumbers(font.GlyphCount())) {
         if (const SimpleGlyphData* s = font.Glyf()->ReadSimpleGlyph(g, scratch); s && s->points.size() > most) {
             most = s->points.size();
             best = g;

@@ -98,7 +98,7 @@ void PrintAllGlyphs(benchmark::State& state) {
         return;
     }
     std::vector<GlyphNumber> glyphs;
-    for (GlyphNumber g : GlyphNumbers(font->GetGlyphCount())) glyphs.push_back(g);
+    for (GlyphNumber g : GlyphNumbers(font->GlyphCount())) glyphs.push_back(g);
     PageMemory memory;
     int64_t pageSteps = 0, pages = 0;
     double fileMiB = 0;

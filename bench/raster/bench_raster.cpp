@@ -97,7 +97,7 @@ void BuildPolygons(benchmark::State& state, const char* path) {
         state.SkipWithError("font not loaded");
         return;
     }
-    const uint16_t count = font->GetGlyphCount();
+    const uint16_t count = font->GlyphCount();
     for (auto _ : state) {
         for (GlyphNumber g : GlyphNumbers(count)) {
             GlyphRasterizer c;
@@ -116,7 +116,7 @@ void BuildAndFill(benchmark::State& state, const char* path, bool sharedPainter)
         state.SkipWithError("font not loaded");
         return;
     }
-    const uint16_t count = font->GetGlyphCount();
+    const uint16_t count = font->GlyphCount();
     QImage cell(kCellWidth, kCellHeight, QImage::Format_RGB32);
     cell.fill(Qt::white);
     QPainter painter;
@@ -155,7 +155,7 @@ void FreeTypeRender(benchmark::State& state, const char* path, FT_Int32 flags) {
 GlyphNumber LargestSimpleGlyph(const Font& font) {
     GlyphNumber best(1);
     size_t most = 0;
-    for (GlyphNumber g : GlyphNumbers(font.GetGlyphCount())) {
+    for (GlyphNumber g : GlyphNumbers(font.GlyphCount())) {
         if (const SimpleGlyphData* s = font.Glyf()->GetSimpleGlyph(g); s && s->points.size() > most) {
             most = s->points.size();
             best = g;

@@ -14,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> saved;
     if (!font.BuildFontFile(saved)) return 0;
     Font again;
-    if (!again.LoadFromMemory(ByteView(saved)) || again.GetGlyphCount() != font.GetGlyphCount()) std::abort();
+    if (!again.LoadFromMemory(ByteView(saved)) || again.GlyphCount() != font.GlyphCount()) std::abort();
     return 0;
 }

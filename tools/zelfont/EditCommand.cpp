@@ -78,7 +78,7 @@ Result<bool> Apply(Font& font, std::string_view op, EditState& state) {
         if (!ParseWholeList(op.substr(7), ids)) return false;
         std::vector<GlyphNumber> glyphs;
         for (long id : ids) {
-            if (const std::string none = NoSuchGlyphText(id, font.GetGlyphCount()); !none.empty()) return Fail(none);
+            if (const std::string none = NoSuchGlyphText(id, font.GlyphCount()); !none.empty()) return Fail(none);
             glyphs.push_back(GlyphId(id).ToNumber());
         }
         selection.Assign(std::move(glyphs));
@@ -102,7 +102,7 @@ Result<bool> Apply(Font& font, std::string_view op, EditState& state) {
     if (op == "clear") return Done(font.ClearSelectedGlyphs(selection), "no glyph is selected");
     if (op == "copy") {
         if (selection.Empty()) return Fail("no glyph is selected");
-        clipboard = {font.CopyGlyphsToBuffer(selection), font.GlyphNumbering()};
+        clipboard = {font.CopyGlyphsToBuffer(selection), font.GlyphListRevision()};
         return true;
     }
     if (op == "paste") {
@@ -110,7 +110,7 @@ Result<bool> Apply(Font& font, std::string_view op, EditState& state) {
         // The copied numbers name the same glyphs while no glyph was
         // inserted or deleted since the copy; composites then keep their
         // components, as in the editor.
-        const bool sameNumbers = clipboard.numbering == font.GlyphNumbering();
+        const bool sameNumbers = clipboard.numbering == font.GlyphListRevision();
         const Result<size_t> used =
             font.PasteGlyphsFromBuffer(clipboard.block.data(), clipboard.block.size(), selection,
                                        sameNumbers ? Font::PasteSource::ThisFont : Font::PasteSource::OtherFont);

@@ -35,7 +35,7 @@ int InfoCommand(int argc, char** argv) {
     Font font;
     if (!LoadFontFile(font, argv[1])) return 1;
     PrintList("tables", font.LoadedTables());
-    std::printf("glyphs: %u\n", unsigned(font.GetGlyphCount()));
+    std::printf("glyphs: %u\n", unsigned(font.GlyphCount()));
     // A table listed more than once is named once, with the count.
     std::vector<std::string> dropped;
     for (const auto& [tag, count] : font.DroppedTableCounts())

@@ -50,7 +50,7 @@ int GridCommand(int argc, char** argv) {
     }
     Font font;
     if (!LoadFontFileToView(font, argv[1])) return 1;
-    const int count = font.GetGlyphCount();
+    const int count = font.GlyphCount();
     if (count == 0 || !font.Glyf() || !font.Head()) {
         std::fprintf(stderr, "zelview: %s has no glyphs to draw\n", argv[1]);
         return 1;

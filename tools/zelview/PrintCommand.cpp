@@ -104,7 +104,7 @@ int PrintCommand(int argc, char** argv) {
 
     Font font;
     if (!LoadFontFileToView(font, in)) return 1;
-    const int32_t count = font.GetGlyphCount();
+    const int32_t count = font.GlyphCount();
     if (!font.Glyf() || count == 0) {
         std::fprintf(stderr, "zelview: %s has no glyphs to print\n", in);
         return 1;

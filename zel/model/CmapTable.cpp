@@ -647,7 +647,7 @@ std::vector<CmapTable::Segment> CmapTable::BuildSegments(const std::vector<CmapM
     return segments;
 }
 
-Result<uint32_t> CmapTable::SaveToTable(std::vector<uint8_t>& buffer) {
+Result<uint32_t> CmapTable::SaveToTable(std::vector<uint8_t>& buffer) const {
     buffer.clear();
     if (subtables_.empty()) {
         // A table needs a subtable to be valid: one for Windows Unicode

@@ -121,7 +121,7 @@ public:
     };
 
     Result<void> LoadFromTable(common::ByteView data, TableNotes* notes = nullptr);
-    Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer);
+    Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer) const;
     void Clear();
 
     uint16_t GetTableCount() const { return static_cast<uint16_t>(subtables_.size()); }

@@ -1055,7 +1055,7 @@ std::vector<std::string> Font::LoadedTables() const {
 
 std::vector<std::string> Font::TakeTableMessages() { return post ? post->TakeMessages() : std::vector<std::string>(); }
 
-uint16_t Font::GetGlyphCount() const { return maxp ? maxp->numGlyphs : 0; }
+uint16_t Font::GlyphCount() const { return maxp ? maxp->numGlyphs : 0; }
 
 uint32_t Font::CalcTableChecksum(const uint8_t* data, size_t length) {
     uint32_t sum = 0;

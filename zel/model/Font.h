@@ -71,7 +71,7 @@ public:
     // Fails, saying why, when a table is missing or cannot be written.
     Result<void> BuildFontFile(std::vector<uint8_t>& image);
 
-    uint16_t GetGlyphCount() const;
+    uint16_t GlyphCount() const;
     // How the font's messages name the glyph: "36 (A)", its glyph ID and
     // PostScript name (GlyphLabel in PostTable.h).
     std::string GlyphLabel(GlyphNumber glyph) const;
@@ -235,9 +235,10 @@ public:
     // its composite glyphs arrived without their components. Empty when the
     // block holds no composite (or is no selection block).
     static std::string ForeignPasteNote(const uint8_t* block, size_t length);
-    // Counts the insertions and removals of glyphs so far: a block copied
-    // from this font names the same glyphs while the count is unchanged.
-    uint64_t GlyphNumbering() const { return glyphNumbering_; }
+    // The revision of the glyph numbering: it moves with every insertion and
+    // removal of glyphs, and a block copied from this font names the same
+    // glyphs while it is unchanged.
+    uint64_t GlyphListRevision() const { return glyphListRevision_; }
 
     // Undo, redo and repeat of these steps in the undo history. True when a
     // step was played. When the font has been changed outside the steps so
@@ -415,7 +416,7 @@ private:
     std::vector<CmapDroppedSubtable> droppedCmapSubtables_;
     int32_t droppedInstructionGlyphs_ = 0;
     bool changedOutsideUndo_ = false;
-    uint64_t glyphNumbering_ = 0;
+    uint64_t glyphListRevision_ = 0;
     // The selection of the command or playback that runs; none otherwise.
     GlyphSelection* selection_ = nullptr;
 };

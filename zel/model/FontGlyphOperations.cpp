@@ -184,7 +184,7 @@ GlyphNumber Font::CompositeUsing(GlyphNumber glyph) const {
 }
 
 void Font::NotifyGlyphNumbersMoved(bool inserted, GlyphNumber first, uint16_t count) {
-    ++glyphNumbering_;
+    ++glyphListRevision_;
     if (onGlyphNumbersMoved_ && count > 0) onGlyphNumbersMoved_(GlyphNumbersMoved{inserted, first, count});
 }
 

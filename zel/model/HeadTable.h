@@ -43,7 +43,8 @@ public:
     static std::function<double()> Now;
 
     Result<void> LoadFromTable(common::ByteView data, TableNotes* notes = nullptr);
-    // Sets 'modified' to Now() and writes the table.
+    // Sets 'modified' to Now() and writes the table. Not const: the font
+    // keeps the time its file was written, as the file holds it.
     Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer);
 
     // Sets the bounding box; the glyph list's "no glyph" marker gives zeros.

@@ -321,7 +321,7 @@ void NameTable::SetName(uint32_t nameID, const std::u16string& text) {
         }
 }
 
-Result<uint32_t> NameTable::SaveToTable(std::vector<uint8_t>& buffer) {
+Result<uint32_t> NameTable::SaveToTable(std::vector<uint8_t>& buffer) const {
     buffer.clear();
     const size_t header = 6 + 12 * records_.size() + (format == 1 ? 2 + 4 * langTags_.size() : 0);
     auto fail = [&](const std::string& text) {
@@ -367,7 +367,6 @@ Result<uint32_t> NameTable::SaveToTable(std::vector<uint8_t>& buffer) {
         }
     }
     w.Bytes(reinterpret_cast<const uint8_t*>(storage.data()), storage.size());
-    stringOffset_ = uint16_t(header);
     return uint32_t(buffer.size());
 }
 

@@ -68,7 +68,7 @@ public:
     static constexpr uint16_t EnglishUS = 1033;
 
     Result<void> LoadFromTable(common::ByteView data, TableNotes* notes = nullptr);
-    Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer);
+    Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer) const;
     void Clear();
 
     uint16_t GetRecordCount() const { return static_cast<uint16_t>(records_.size()); }
@@ -86,6 +86,7 @@ public:
     void SetName(uint32_t nameID, const std::u16string& text);
 
     uint16_t format = 0;
+    // Where the strings start: as the table was read, or as an edit laid it out.
     uint16_t GetStringOffset() const { return stringOffset_; }
     const std::vector<NameRecord>& Records() const { return records_; }
     // Language tags of a format-1 table (UTF-16BE bytes each).

@@ -36,6 +36,10 @@ public:
     // A version other than 1.0, 2.0 or 3.0 is read as 3.0, with a message
     // in notes.
     Result<void> LoadFromTable(common::ByteView data, TableNotes* notes = nullptr);
+    // Not const: a version this program does not write (one set by hand
+    // since the load) is written as 3.0 and the table becomes 3.0, so that
+    // it holds what its file holds, and the message of it is kept for
+    // TakeMessages.
     Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer);
     // What the last save has to tell the user on its own (an unsupported
     // version written as 3.0), in order; taking them empties the list.

@@ -104,7 +104,7 @@ std::string SampleStatusText(GlyphKind kind, const std::string& name) {
 }
 
 std::vector<uint8_t> SampleContoursBlock(Font& samples, int32_t k) {
-    if (!samples.Glyf() || !samples.Head() || k < 0 || k >= samples.GetGlyphCount()) return {};
+    if (!samples.Glyf() || !samples.Head() || k < 0 || k >= samples.GlyphCount()) return {};
     const GlyphNumber glyph = GlyphId(k).ToNumber();
     // Composite and empty glyphs have no outline of their own to carry.
     if (samples.Glyf()->GetGlyphKind(glyph) != kGlyphSimple) return {};

@@ -313,7 +313,7 @@ void CompositeGlyphEditor::DrawCompositeViews() {
     compositeImage_->setPixmap(
         QPixmap::fromImage(GlyphPreviewImage(font_, glyph_.ToId(), compositeImage_->size(), viewScale_)));
     GlyphNumber part;
-    if (const GlyphComponent* live = Live()) part = ComponentGlyphNumber(*live, font_.GetGlyphCount()).value_or(part);
+    if (const GlyphComponent* live = Live()) part = ComponentGlyphNumber(*live, font_.GlyphCount()).value_or(part);
     // The component's glyph whole, wherever it lies: an accent sits far from
     // its origin.
     componentImage_->setPixmap(

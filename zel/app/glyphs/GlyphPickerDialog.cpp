@@ -23,7 +23,7 @@ GlyphPickerDialog::GlyphPickerDialog(const Font& font, QWidget* parent) : QDialo
     glyphGroup_ = preview.Group();
     glyphImage_ = preview.Image();
     glyphScrollBar_ = preview.Scroll();
-    glyphScrollBar_->setRange(0, std::max(font.GetGlyphCount() - 1, 0));
+    glyphScrollBar_->setRange(0, std::max(font.GlyphCount() - 1, 0));
     connect(glyphScrollBar_, &QScrollBar::valueChanged, this, [this](int v) { ShowGlyph(v); });
 
     const DialogButtons buttons(this);

@@ -150,7 +150,7 @@ void PrintOptionsDialog::SetRowColumnLimits() {
 
 void PrintOptionsDialog::UpdatePrintLayout() {
     if (!(size_ > 0)) return;
-    const int64_t glyphs = PrintSelection() ? selected_ : font_.GetGlyphCount();
+    const int64_t glyphs = PrintSelection() ? selected_ : font_.GlyphCount();
     const PrintGeometry g = ComputePrintGeometry(Device(), size_);
     const QString rows = QString::number(std::clamp(g.down, 1, maxRows_));
     const QString columns = QString::number(std::clamp(g.across, 1, maxColumns_));

@@ -18,7 +18,7 @@ namespace zel {
 
 namespace {
 
-bool InFont(const Font& font, GlyphId glyph) { return glyph.Value() < font.GetGlyphCount(); }
+bool InFont(const Font& font, GlyphId glyph) { return glyph.Value() < font.GlyphCount(); }
 
 }  // namespace
 

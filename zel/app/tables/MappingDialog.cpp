@@ -51,7 +51,7 @@ MappingDialog::MappingDialog(Font& font, UserPrompts& prompts, QWidget* parent)
       font_(font),
       prompts_(prompts),
       mappings_(CopyOf(font.Cmap())),
-      mapping_(mappings_ ? &*mappings_ : nullptr, font.GetGlyphCount()) {
+      mapping_(mappings_ ? &*mappings_ : nullptr, font.GlyphCount()) {
     setWindowTitle(QStringLiteral("Mapping dialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
@@ -140,10 +140,10 @@ void MappingDialog::ShowFontValues() {
     const bool usable = mapping_.Usable();
     for (QGroupBox* g : {tablesGroup_, glyphGroup_, mappingsGroup_}) g->setEnabled(usable);
     if (!usable) return;
-    glyph_ = std::min(glyph_, GlyphId(font_.GetGlyphCount() - 1));
+    glyph_ = std::min(glyph_, GlyphId(font_.GlyphCount() - 1));
     {
         const QSignalBlocker block(glyphScrollBar_);
-        glyphScrollBar_->setRange(0, font_.GetGlyphCount() - 1);
+        glyphScrollBar_->setRange(0, font_.GlyphCount() - 1);
         glyphScrollBar_->setValue(glyph_.Value());
     }
     ShowGlyphPreview();

@@ -77,7 +77,7 @@ void PostDialog::showEvent(QShowEvent* event) {
 }
 
 void PostDialog::ShowFontValues() {
-    const int count = font_.GetGlyphCount();
+    const int count = font_.GlyphCount();
     glyphScrollBar_->setEnabled(count > 0);
     if (count == 0) {
         glyphNameCombo_->setEnabled(false);

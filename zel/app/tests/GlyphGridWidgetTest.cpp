@@ -43,7 +43,7 @@ QColor Kind(uint32_t c) { return QtPolygonCanvas::ToQColor(c); }
 
 // First glyph of the given type, glyph 0 when none.
 GlyphNumber FirstOfType(const FontWindow& w, GlyphType type) {
-    for (GlyphNumber g : GlyphNumbers(w.LoadedFont()->GetGlyphCount()))
+    for (GlyphNumber g : GlyphNumbers(w.LoadedFont()->GlyphCount()))
         if (w.GetGlyphType(g) == type) return g;
     return {};
 }
@@ -139,7 +139,7 @@ TEST_F(GlyphGridWidgetTest, NarrowAndMinimisedWindowsKeepWorking) {
     SizeGrid(*w, 30, 100);
     w->RedrawGlyphGrid();
     EXPECT_EQ(w->GlyphScrollBar()->maximum(),
-              w->LoadedFont()->GetGlyphCount() - 1 - (w->GridPicture()->height() / 77) + 1);
+              w->LoadedFont()->GlyphCount() - 1 - (w->GridPicture()->height() / 77) + 1);
     w->parentWidget()->showMinimized();
     QApplication::processEvents();
     w->RedrawGlyphGrid();
@@ -183,7 +183,7 @@ TEST_F(GlyphGridWidgetTest, EveryDejaVuFontShowsItsWholeGrid) {
         FontWindow* w = m->GetActiveFontWindow();
         ASSERT_NE(w, nullptr) << path.toStdString();
         SizeGrid(*w, 16 * 64, 10 * 77);
-        const int count = w->LoadedFont()->GetGlyphCount();
+        const int count = w->LoadedFont()->GlyphCount();
         const int columns = 16, rows = 10;
         const int lastRow = (count - 1) / columns;
         EXPECT_EQ(w->GlyphScrollBar()->maximum(), std::max(0, lastRow - rows + 1)) << path.toStdString();
@@ -399,7 +399,7 @@ namespace {
 std::string CellsDifference(FontWindow& w, const QImage& bitmap) {
     const int columns = GridColumns(bitmap.width());
     const int top = w.GlyphScrollBar()->value();
-    const int count = w.LoadedFont()->GetGlyphCount();
+    const int count = w.LoadedFont()->GlyphCount();
     const QImage picture = bitmap.convertToFormat(QImage::Format_RGB32);
     for (int n = top * columns + 1; n <= count; ++n) {
         const GlyphNumber g(n);
@@ -652,18 +652,18 @@ TEST_F(GlyphGridWidgetTest, CellMenuCutAndCopyActOnTheirWindow) {
     ASSERT_NE(w, nullptr);
     const GlyphNumber g = FirstOfType(*w, GlyphType::Simple);
     ASSERT_GT(g, GlyphNumber());
-    const int count = w->LoadedFont()->GetGlyphCount();
+    const int count = w->LoadedFont()->GlyphCount();
     EXPECT_FALSE(m->Action(MenuCommand::Cut)->isEnabled());
 
     w->ToggleGlyphSelection(g.ToId().Value());
     EXPECT_TRUE(m->Action(MenuCommand::Cut)->isEnabled());
     EXPECT_TRUE(m->Action(MenuCommand::Copy)->isEnabled());
     w->findChild<QAction*>(QStringLiteral("CellCopyItem"))->trigger();
-    EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count);
+    EXPECT_EQ(w->LoadedFont()->GlyphCount(), count);
     EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
 
     w->findChild<QAction*>(QStringLiteral("CellCutItem"))->trigger();
-    EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count - 1);
+    EXPECT_EQ(w->LoadedFont()->GlyphCount(), count - 1);
     EXPECT_FALSE(m->Action(MenuCommand::Cut)->isEnabled());
     EXPECT_TRUE(m->Action(MenuCommand::Undo)->isEnabled());
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("*")));

@@ -65,11 +65,11 @@ public:
 class StubEditor : public ChildWindow {
 public:
     StubEditor(Font* font, GlyphNumber glyph) : font_(font), glyph_(glyph) {}
-    ~StubEditor() override { lastCountSeen = font_->GetGlyphCount(); }
+    ~StubEditor() override { lastCountSeen = font_->GlyphCount(); }
     ActiveChildKind Kind() const override { return ActiveChildKind::GlyphEditor; }
     void RefreshFromModel() override {
         ++refreshes;
-        lastCountSeen = font_->GetGlyphCount();
+        lastCountSeen = font_->GlyphCount();
     }
     GlyphNumber Glyph() const { return glyph_; }
     int refreshes = 0;
@@ -141,7 +141,7 @@ protected:
 
 // The glyph named name in the font window's font, or glyph 0.
 inline GlyphNumber GlyphNamed(const FontWindow& w, const char* name) {
-    for (GlyphNumber g : GlyphNumbers(w.LoadedFont()->GetGlyphCount()))
+    for (GlyphNumber g : GlyphNumbers(w.LoadedFont()->GlyphCount()))
         if (w.GlyphName(g) == QLatin1String(name)) return g;
     return {};
 }

@@ -45,7 +45,7 @@ void Activate(MainWindow& m, ChildWindow* child) {
 GlyphNumber SelectSimpleGlyph(FontWindow& w, GlyphNumber g = GlyphNumber()) {
     GlyfTable& glyf = *Tables(*w.LoadedFont()).glyf;
     if (g == GlyphNumber())
-        for (GlyphNumber i : GlyphNumbers(w.LoadedFont()->GetGlyphCount()))
+        for (GlyphNumber i : GlyphNumbers(w.LoadedFont()->GlyphCount()))
             if (glyf.GetGlyphKind(i) == kGlyphSimple && !glyf.IsUsedAsComponent(i)) {
                 g = i;
                 break;
@@ -268,9 +268,9 @@ TEST_F(MainWindowTest, SaveThroughALinkWritesTheFileItLeadsTo) {
     m->OpenFontFile(link);
     FontWindow* w = m->GetActiveFontWindow();
     ASSERT_NE(w, nullptr);
-    const int32_t glyphs = w->LoadedFont()->GetGlyphCount();
+    const int32_t glyphs = w->LoadedFont()->GlyphCount();
     w->InsertCommand(Font::InsertAt::Top, 1);
-    ASSERT_EQ(w->LoadedFont()->GetGlyphCount(), glyphs + 1);
+    ASSERT_EQ(w->LoadedFont()->GlyphCount(), glyphs + 1);
     m->UpdateMenuItems();
     EXPECT_EQ(w->parentWidget()->windowTitle(), link + QStringLiteral("*"));
     prompts.answers = {Answer::Yes};  // to the parts a save drops
@@ -289,7 +289,7 @@ TEST_F(MainWindowTest, SaveThroughALinkWritesTheFileItLeadsTo) {
     QApplication::processEvents();
     m->OpenFontFile(real);
     ASSERT_NE(m->GetActiveFontWindow(), nullptr);
-    EXPECT_EQ(m->GetActiveFontWindow()->LoadedFont()->GetGlyphCount(), glyphs + 1);
+    EXPECT_EQ(m->GetActiveFontWindow()->LoadedFont()->GlyphCount(), glyphs + 1);
     m->GetActiveFontWindow()->parentWidget()->close();
     QApplication::processEvents();
 
@@ -462,7 +462,7 @@ TEST_F(MainWindowTest, CutThenUndoKeyRestoresTheGlyph) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
-    const int count = w->LoadedFont()->GetGlyphCount();
+    const int count = w->LoadedFont()->GlyphCount();
     EXPECT_FALSE(m->Action(MenuCommand::Undo)->isEnabled());
     EXPECT_FALSE(m->Action(MenuCommand::Cut)->isEnabled());
     SelectSimpleGlyph(*w);
@@ -470,7 +470,7 @@ TEST_F(MainWindowTest, CutThenUndoKeyRestoresTheGlyph) {
     EXPECT_TRUE(m->Action(MenuCommand::CopyButton)->isEnabled());
 
     m->Action(MenuCommand::Cut)->trigger();
-    EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count - 1);
+    EXPECT_EQ(w->LoadedFont()->GlyphCount(), count - 1);
     EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Delete Glyphs"));
     EXPECT_EQ(m->Action(MenuCommand::Undo)->statusTip(), QStringLiteral("Undo Delete Glyphs"));
     EXPECT_FALSE(m->Action(MenuCommand::Repeat)->isEnabled());
@@ -483,7 +483,7 @@ TEST_F(MainWindowTest, CutThenUndoKeyRestoresTheGlyph) {
     QApplication::processEvents();
     QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
     QApplication::processEvents();
-    EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count);
+    EXPECT_EQ(w->LoadedFont()->GlyphCount(), count);
     EXPECT_TRUE(m->Action(MenuCommand::Redo)->isEnabled());
     EXPECT_EQ(m->Action(MenuCommand::Redo)->text(), QStringLiteral("&Redo Delete Glyphs"));
     EXPECT_FALSE(m->Action(MenuCommand::Undo)->isEnabled());
@@ -521,7 +521,7 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
-    const int count = w->LoadedFont()->GetGlyphCount();
+    const int count = w->LoadedFont()->GlyphCount();
     const int oldMax = w->GlyphScrollBar()->maximum();
 
     // A bad number gets a message and the dialog stays; then 50 at the end.
@@ -536,7 +536,7 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
         dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
     m->OnGlyphInsert();
-    EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count + 50);
+    EXPECT_EQ(w->LoadedFont()->GlyphCount(), count + 50);
     // The scroll range follows the new count.
     EXPECT_GT(w->GlyphScrollBar()->maximum(), oldMax);
     EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Insert Glyphs"));
@@ -553,7 +553,7 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
         dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
     m->OnGlyphInsert();
-    EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count + 50);
+    EXPECT_EQ(w->LoadedFont()->GlyphCount(), count + 50);
     ASSERT_EQ(prompts.errors.size(), 2);
     EXPECT_EQ(prompts.errors[1], QStringLiteral("Inserting 70000 glyphs would give the font more than 65535 glyphs."));
     prompts.answers = {Answer::No};
@@ -689,7 +689,7 @@ TEST_F(MainWindowTest, PasteChecksTheClipboardBlockAndWorksAcrossWindows) {
     m->OpenFontFile(f);
     FontWindow* a = m->FontWindows()[0];
     FontWindow* b = m->FontWindows()[1];
-    const int count = b->LoadedFont()->GetGlyphCount();
+    const int count = b->LoadedFont()->GlyphCount();
     prompts.informations.clear();  // what the loads said a save will not keep
 
     // A damaged block under our type: reported, nothing changes, no step to undo.
@@ -699,7 +699,7 @@ TEST_F(MainWindowTest, PasteChecksTheClipboardBlockAndWorksAcrossWindows) {
     EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
     m->OnPaste();
     EXPECT_EQ(prompts.informations.size(), 1);
-    EXPECT_EQ(b->LoadedFont()->GetGlyphCount(), count);
+    EXPECT_EQ(b->LoadedFont()->GlyphCount(), count);
     EXPECT_FALSE(m->Action(MenuCommand::Undo)->isEnabled());
 
     // Foreign clipboard content turns Paste off.
@@ -734,17 +734,17 @@ TEST_F(MainWindowTest, RefusedCutLeavesTheClipboardAsItWas) {
     w->Selection().Set(simple, false);
 
     GlyphNumber component;
-    for (GlyphNumber g : GlyphNumbers(w->LoadedFont()->GetGlyphCount()))
+    for (GlyphNumber g : GlyphNumbers(w->LoadedFont()->GlyphCount()))
         if (glyf.GetGlyphKind(g) == kGlyphSimple && glyf.IsUsedAsComponent(g)) {
             component = g;
             break;
         }
     ASSERT_NE(component, GlyphNumber());
     SelectSimpleGlyph(*w, component);
-    const int count = w->LoadedFont()->GetGlyphCount();
+    const int count = w->LoadedFont()->GlyphCount();
     prompts.informations.clear();
     m->OnCut();
-    EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count);
+    EXPECT_EQ(w->LoadedFont()->GlyphCount(), count);
     // The font's refusal is shown by the window, in the font's words.
     ASSERT_EQ(prompts.informations.size(), 1);
     const QString told = prompts.informations[0];
@@ -759,7 +759,7 @@ TEST_F(MainWindowTest, RefusedCutLeavesTheClipboardAsItWas) {
     // A cut that happens does take the clipboard.
     w->Selection().Set(component, false);
     GlyphNumber other;
-    for (GlyphNumber g : GlyphNumbers(w->LoadedFont()->GetGlyphCount()))
+    for (GlyphNumber g : GlyphNumbers(w->LoadedFont()->GlyphCount()))
         if (g > simple && glyf.GetGlyphKind(g) == kGlyphSimple && !glyf.IsUsedAsComponent(g)) {
             other = g;
             break;
@@ -767,7 +767,7 @@ TEST_F(MainWindowTest, RefusedCutLeavesTheClipboardAsItWas) {
     ASSERT_NE(other, GlyphNumber());
     SelectSimpleGlyph(*w, other);
     m->OnCut();
-    EXPECT_LT(w->LoadedFont()->GetGlyphCount(), count);
+    EXPECT_LT(w->LoadedFont()->GlyphCount(), count);
     EXPECT_NE(QGuiApplication::clipboard()->mimeData()->data(type), copied);
     prompts.answers = {Answer::No, Answer::No};
 }

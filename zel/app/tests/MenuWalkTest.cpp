@@ -139,7 +139,7 @@ TEST_F(MenuWalkTest, EveryCommandIsOnAndDoesItsWork) {
 
     // Glyph commands on a selection, undone and redone.
     GlyfTable& glyphs = *Tables(*w->LoadedFont()).glyf;
-    const int count = w->LoadedFont()->GetGlyphCount();
+    const int count = w->LoadedFont()->GlyphCount();
     GlyphNumber g(100);  // a simple glyph no composite uses
     while (glyphs.GetGlyphKind(g) != kGlyphSimple || glyphs.IsUsedAsComponent(g)) g = GlyphNumber(g.Value() + 1);
     w->Selection().Assign({g});
@@ -149,11 +149,11 @@ TEST_F(MenuWalkTest, EveryCommandIsOnAndDoesItsWork) {
     m->Action(MenuCommand::Copy)->trigger();
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
     m->Action(MenuCommand::DeleteGlyphs)->trigger();
-    EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count - 1);
+    EXPECT_EQ(w->LoadedFont()->GlyphCount(), count - 1);
     m->Action(MenuCommand::Undo)->trigger();
-    EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count);
+    EXPECT_EQ(w->LoadedFont()->GlyphCount(), count);
     m->Action(MenuCommand::Redo)->trigger();
-    EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count - 1);
+    EXPECT_EQ(w->LoadedFont()->GlyphCount(), count - 1);
     m->Action(MenuCommand::Undo)->trigger();
     w->Selection().Assign({g});
     m->UpdateMenuItems();

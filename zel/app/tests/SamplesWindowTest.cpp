@@ -99,10 +99,10 @@ TEST_F(SamplesWindowTest, SamplesFontFromTheDataDirectoryOrBuiltIn) {
             EXPECT_TRUE(told[0].startsWith(message)) << told[0].toStdString();
         }
         if (row.builtIn) {
-            EXPECT_EQ(w.SamplesFont().GetGlyphCount(), 10);
+            EXPECT_EQ(w.SamplesFont().GlyphCount(), 10);
             EXPECT_EQ(w.SamplesFont().Head()->unitsPerEm, 1204);
         } else {
-            EXPECT_GT(w.SamplesFont().GetGlyphCount(), 1000);
+            EXPECT_GT(w.SamplesFont().GlyphCount(), 1000);
         }
     }
 }

@@ -49,7 +49,7 @@ FileState Aged(const QString& path) {
 // Selects the first simple glyph no composite uses, and gives it.
 GlyphNumber SelectFreeGlyph(FontWindow& w) {
     GlyfTable& list = *Tables(*w.LoadedFont()).glyf;
-    for (GlyphNumber g : GlyphNumbers(w.LoadedFont()->GetGlyphCount()))
+    for (GlyphNumber g : GlyphNumbers(w.LoadedFont()->GlyphCount()))
         if (list.GetGlyphKind(g) == kGlyphSimple && !list.IsUsedAsComponent(g)) {
             w.Selection().Assign({g});
             return g;
@@ -95,7 +95,7 @@ TEST_F(UnsavedChangesTest, OnlyAChangedFontIsAskedAboutAndAnUntouchedFileStaysAs
         {"a table dialog that renamed a glyph",
          [](MainWindow&, FontWindow& w) {
              w.RunTableDialog([&] {
-                 for (GlyphNumber g : GlyphNumbers(w.LoadedFont()->GetGlyphCount()))
+                 for (GlyphNumber g : GlyphNumbers(w.LoadedFont()->GlyphCount()))
                      if (HeldGlyphName(w.LoadedFont()->Post(), g)->index >= PostTable::FirstOwnIndex) {
                          ASSERT_EQ(StoreOwnGlyphName(Tables(*w.LoadedFont()).post.get(), g, "zzrenamed"),
                                    GlyphNameResult::Stored);

@@ -20,7 +20,7 @@ namespace zel {
 QImage GlyphPreviewImage(const Font& font, GlyphId glyph, QSize size, double viewScale) {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(Qt::white);
-    if (glyph.Value() >= font.GetGlyphCount()) return image;
+    if (glyph.Value() >= font.GlyphCount()) return image;
     const PreviewPlacement p = PlacePreview(size.width(), size.height(), viewScale);
     QtPolygonCanvas canvas(image);
     canvas.SetPenColor(kColorBlack);
@@ -57,7 +57,7 @@ std::optional<Rect> OutlineBox(const Font& font, GlyphId glyph) {
 QImage FittedGlyphPreviewImage(const Font& font, GlyphId glyph, QSize size) {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(Qt::white);
-    if (glyph.Value() >= font.GetGlyphCount() || !font.Head()) return image;
+    if (glyph.Value() >= font.GlyphCount() || !font.Head()) return image;
     const std::optional<Rect> box = OutlineBox(font, glyph);
     if (!box) return image;
     // Pixel y grows downwards: the font's yMin is the box's bottom.

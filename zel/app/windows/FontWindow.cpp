@@ -104,7 +104,7 @@ FontWindow::FontWindow(UserPrompts& prompts) : prompts_(prompts) {
     for (QAction* a : {cutAction_, copyAction_, pasteAction_})
         a->setShortcutContext(Qt::WidgetShortcut);  // shown only; the main menu owns the keys
     connect(editGlyphAction_, &QAction::triggered, this, [this] {
-        if (HasFont() && hoveredGlyph_ >= 0 && hoveredGlyph_ < font_->GetGlyphCount()) {
+        if (HasFont() && hoveredGlyph_ >= 0 && hoveredGlyph_ < font_->GlyphCount()) {
             const CellPlace p =
                 GridCellPlace(hoveredGlyph_ + 1, GridColumns(gridPicture_->width()), glyphScrollBar_->value());
             OnGridDoubleClick(p.x + 1, p.y + 1);
@@ -291,7 +291,7 @@ QString FontWindow::EditorCaption(GlyphNumber g) const {
 }
 
 QString FontWindow::GlyphHint(int32_t index) const {
-    if (!HasFont() || index < 0 || index >= font_->GetGlyphCount()) return QString();
+    if (!HasFont() || index < 0 || index >= font_->GlyphCount()) return QString();
     const GlyphNumber g = GlyphId(index).ToNumber();
     return QString::fromLatin1(GlyphTypeText(GetGlyphType(g))) + QStringLiteral(": ") + GlyphName(g);
 }
@@ -313,7 +313,7 @@ bool FontWindow::DrawGlyphGrid(QImage& bitmap, double pointSize) {
 void FontWindow::RedrawGlyphGrid() {
     if (HasFont()) {
         // The range follows every change of the glyph count.
-        if (font_->GetGlyphCount() != lastGlyphCount_) UpdateGlyphScrollRange();
+        if (font_->GlyphCount() != lastGlyphCount_) UpdateGlyphScrollRange();
         gridPicture_->Redraw(glyphScrollBar_->value());
     }
     UpdateCutCopyItems();
@@ -347,7 +347,7 @@ void FontWindow::GlyphEdited(GlyphNumber g) {
 
 void FontWindow::UpdateGlyphScrollRange() {
     if (!HasFont()) return;
-    lastGlyphCount_ = font_->GetGlyphCount();
+    lastGlyphCount_ = font_->GlyphCount();
     const GridScrollBar r =
         GridScrollRange(lastGlyphCount_, gridPicture_->width(), gridPicture_->height(), glyphScrollBar_->maximum(),
                         glyphScrollBar_->value(), glyphScrollBar_->pageStep());
@@ -359,7 +359,7 @@ void FontWindow::UpdateGlyphScrollRange() {
 }
 
 void FontWindow::ToggleGlyphSelection(int32_t index) {
-    if (HasFont() && font_->Glyf() && index >= 0 && index < font_->GetGlyphCount()) {
+    if (HasFont() && font_->Glyf() && index >= 0 && index < font_->GlyphCount()) {
         const GlyphNumber g = GlyphId(index).ToNumber();
         selection_.Toggle(g);
         RedrawGlyphCells({g});
@@ -376,21 +376,21 @@ void FontWindow::UpdateCutCopyItems() {
 void FontWindow::OnGridMouseMove(int x, int y) {
     // Every move, the first one after the pointer came in too, names the glyph under the pointer.
     hoveredGlyph_ =
-        HasFont() ? GridHitTest(x, y, gridPicture_->width(), glyphScrollBar_->value(), font_->GetGlyphCount()) : -1;
+        HasFont() ? GridHitTest(x, y, gridPicture_->width(), glyphScrollBar_->value(), font_->GlyphCount()) : -1;
     Q_EMIT HintChanged(GlyphHint(hoveredGlyph_));
 }
 
 void FontWindow::OnGridClick(int x, int y) {
     if (!HasFont()) return;
     setFocus();
-    const int32_t index = GridHitTest(x, y, gridPicture_->width(), glyphScrollBar_->value(), font_->GetGlyphCount());
+    const int32_t index = GridHitTest(x, y, gridPicture_->width(), glyphScrollBar_->value(), font_->GlyphCount());
     hoveredGlyph_ = index;
     ToggleGlyphSelection(index);
 }
 
 void FontWindow::OnGridDoubleClick(int x, int y) {
     if (!HasFont() || editorCount_ >= MaxEditors) return;
-    const int32_t index = GridHitTest(x, y, gridPicture_->width(), glyphScrollBar_->value(), font_->GetGlyphCount());
+    const int32_t index = GridHitTest(x, y, gridPicture_->width(), glyphScrollBar_->value(), font_->GlyphCount());
     if (index < 0 || !font_->Glyf()) return;
     const GlyphNumber g = GlyphId(index).ToNumber();
     const GlyfTable& glyphs = *font_->Glyf();
@@ -435,7 +435,7 @@ void FontWindow::OnGridDoubleClick(int x, int y) {
 
 void FontWindow::OpenGlyphEditor(GlyphNumber g) {
     if (!HasFont() || !editorFactory_ || editorCount_ >= MaxEditors || g == GlyphNumber() ||
-        g.Value() > font_->GetGlyphCount())
+        g.Value() > font_->GlyphCount())
         return;
     ChildWindow* editor = editorFactory_(*this, g);
     if (editor == nullptr) return;
@@ -449,7 +449,7 @@ void FontWindow::OpenGlyphEditor(GlyphNumber g) {
 }
 
 void FontWindow::OnGlyphMenuPopup() {
-    const bool hovered = HasFont() && hoveredGlyph_ >= 0 && hoveredGlyph_ < font_->GetGlyphCount();
+    const bool hovered = HasFont() && hoveredGlyph_ >= 0 && hoveredGlyph_ < font_->GlyphCount();
     editGlyphAction_->setEnabled(hovered);
     propertiesAction_->setEnabled(hovered);
     const bool selected = HasFont() && font_->Glyf() && !selection_.Empty();
@@ -460,7 +460,7 @@ void FontWindow::OnGlyphMenuPopup() {
 }
 
 void FontWindow::OnGlyphProperties() {
-    if (!HasFont() || hoveredGlyph_ < 0 || hoveredGlyph_ >= font_->GetGlyphCount()) return;
+    if (!HasFont() || hoveredGlyph_ < 0 || hoveredGlyph_ >= font_->GlyphCount()) return;
     bool accepted = false;
     RunTableDialog([&] {
         GlyphPropertiesDialog dialog(*font_, GlyphId(hoveredGlyph_), prompts_, this);
@@ -497,7 +497,7 @@ void FontWindow::CopyCommand() {
 QByteArray FontWindow::GlyphSource() const {
     if (!HasFont()) return {};
     return QByteArray::number(QCoreApplication::applicationPid()) + ' ' + QByteArray::number(fontSerial_) + ' ' +
-           QByteArray::number(font_->GlyphNumbering());
+           QByteArray::number(font_->GlyphListRevision());
 }
 
 void FontWindow::PutOnClipboard(const std::vector<uint8_t>& block, const QByteArray& source) {
@@ -573,7 +573,7 @@ bool FontWindow::PrintGlyphs(QPrinter& printer, bool selected, double size) {
     if (selected) {
         glyphs = selection_.Glyphs();
     } else {
-        for (GlyphNumber g : GlyphNumbers(font_->GetGlyphCount())) glyphs.push_back(g);
+        for (GlyphNumber g : GlyphNumbers(font_->GlyphCount())) glyphs.push_back(g);
     }
     GlyphPrintJob job(*font_, fileName_, std::move(glyphs), size, QString::fromStdString(PrintJobTitle(selected)),
                       prompts_, window());

@@ -261,8 +261,7 @@ int32_t GlyphGridWidget::InPlaceColumns(const QImage& target, int y, int32_t row
 
 int32_t GlyphGridWidget::RowGlyphCount(int32_t row, int32_t columns) const {
     const int64_t first = int64_t{row} * columns + 1;
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(int64_t{source_.GridFont().GetGlyphCount()} - first + 1, 0, columns));
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{source_.GridFont().GlyphCount()} - first + 1, 0, columns));
 }
 
 void GlyphGridWidget::BeginGridRow(QImage& target, int y, int32_t row, int32_t columns,
@@ -362,7 +361,7 @@ void GlyphGridWidget::Redraw(int32_t top) {
     ShowStoreRows();
     pictureTop_ = top;
     pictureColumns_ = GridColumns(size.width());
-    pictureGlyphs_ = source_.GridFont().GetGlyphCount();
+    pictureGlyphs_ = source_.GridFont().GlyphCount();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DrawPictureRows(RowSpan{0, shown}, source_.ComponentGlyphs());
     QApplication::restoreOverrideCursor();
@@ -374,7 +373,7 @@ bool GlyphGridWidget::ScrollTo(int32_t top) {
     const int32_t shown = GridShownRows(picture.height());
     if (pictureTop_ < 0 || picture.size() != size().expandedTo(QSize(1, 1)) ||
         store_.height() != 2 * shown * GridCellHeight || pictureColumns_ != GridColumns(picture.width()) ||
-        pictureGlyphs_ != source_.GridFont().GetGlyphCount() || std::abs(int64_t{top} - pictureTop_) >= shown)
+        pictureGlyphs_ != source_.GridFont().GlyphCount() || std::abs(int64_t{top} - pictureTop_) >= shown)
         return false;
     const int32_t delta = top - pictureTop_;
     if (delta != 0) {

@@ -614,7 +614,7 @@ void MainWindow::OnGlyphInsert() {
     auto* w = dynamic_cast<FontWindow*>(ActiveChild());
     if (!w || !w->HasFont() || !w->LoadedFont()->Glyf()) return;
     const int selected = static_cast<int>(w->Selection().Count());
-    if (const auto asked = AskWhatToInsert(prompts_, this, w->LoadedFont()->GetGlyphCount(), selected)) {
+    if (const auto asked = AskWhatToInsert(prompts_, this, w->LoadedFont()->GlyphCount(), selected)) {
         w->InsertCommand(asked->place, asked->count);
         UpdateMenuItems();
     }

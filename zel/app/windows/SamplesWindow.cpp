@@ -143,7 +143,7 @@ bool SamplesWindow::DrawSamples(QImage& bitmap, double size) {
     if (!loaded_) return false;
     const int32_t columns = SampleColumns(bitmap.width());
     const int32_t position = sampleScrollBar_->value();
-    const SampleRange range = VisibleSamples(font_->GetGlyphCount(), columns, SampleRows(bitmap.height()), position);
+    const SampleRange range = VisibleSamples(font_->GlyphCount(), columns, SampleRows(bitmap.height()), position);
     QPainter painter(&bitmap);
     bool allDrawn = true;
     for (int32_t k = range.first; k < range.end; ++k) {
@@ -167,7 +167,7 @@ void SamplesWindow::RedrawSamples() {
 
 void SamplesWindow::UpdateSampleScroll() {
     if (!loaded_) return;
-    const SampleScrollBar bar = SamplesScrollRange(font_->GetGlyphCount(), SampleColumns(samplesPicture_->width()),
+    const SampleScrollBar bar = SamplesScrollRange(font_->GlyphCount(), SampleColumns(samplesPicture_->width()),
                                                    SampleRows(samplesPicture_->height()), sampleScrollBar_->value());
     // The caller draws the picture once the range is set.
     const QSignalBlocker quiet(sampleScrollBar_);
@@ -178,7 +178,7 @@ void SamplesWindow::UpdateSampleScroll() {
 }
 
 QString SamplesWindow::SampleStatus(int32_t k) const {
-    if (!loaded_ || k < 0 || k >= font_->GetGlyphCount()) return QString();
+    if (!loaded_ || k < 0 || k >= font_->GlyphCount()) return QString();
     const GlyphNumber glyph = GlyphId(k).ToNumber();
     const std::optional<PostGlyphName> name = font_->Post() ? font_->Post()->GetGlyphName(glyph) : std::nullopt;
     return QString::fromLatin1(SampleStatusText(font_->Glyf()->GetGlyphKind(glyph), name ? name->name : std::string()));
@@ -205,7 +205,7 @@ void SamplesWindow::ImageMouseMove(QPoint pixel, Qt::MouseButtons buttons) {
     hoveredSample_ = -1;
     if (!loaded_) return;
     hoveredSample_ = SampleHitTest(pixel.x(), pixel.y(), samplesPicture_->width(), samplesPicture_->height(),
-                                   sampleScrollBar_->value(), font_->GetGlyphCount());
+                                   sampleScrollBar_->value(), font_->GlyphCount());
     if (hoveredSample_ >= 0) Q_EMIT HintChanged(SampleStatus(hoveredSample_));
 }
 

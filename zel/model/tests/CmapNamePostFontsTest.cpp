@@ -235,7 +235,7 @@ TEST(FontTablesEdited, FontOfEmptyGlyphsIsSavedAndRead) {
     ShownMessages messages;
     Font font;
     ASSERT_TRUE(messages.Shown(font.LoadFromFile(path)));
-    for (GlyphNumber g : GlyphNumbers(font.GetGlyphCount())) Tables(font).glyf->ClearGlyph(g);
+    for (GlyphNumber g : GlyphNumbers(font.GlyphCount())) Tables(font).glyf->ClearGlyph(g);
     TempDir dir;
     const std::string saved = (dir.path() / "empty.ttf").string();
     ASSERT_TRUE(messages.Shown(font.SaveToFile(saved)));
@@ -246,7 +246,7 @@ TEST(FontTablesEdited, FontOfEmptyGlyphsIsSavedAndRead) {
                    "f = TTFont(sys.argv[1])\ng = f['glyf']\n"
                    "print(sum(g[n].numberOfContours != 0 for n in f.getGlyphOrder()), len(f.getGlyphOrder()))\" '" +
                    saved + "' 2>&1"),
-        "0 " + std::to_string(font.GetGlyphCount()) + "\n");
+        "0 " + std::to_string(font.GlyphCount()) + "\n");
 }
 
 // fontTools reads the fonts with our tables exactly as it reads the

@@ -200,7 +200,7 @@ TEST(FontLoad, HostileFilesAreRefusedWithTheMessage) {
         ASSERT_EQ(diagnostics.messages.size(), 1u) << c.what;
         EXPECT_EQ(diagnostics.messages[0], kCorrupt + "bad.ttf") << c.what;
         EXPECT_TRUE(font.LoadedTables().empty()) << c.what;
-        EXPECT_EQ(font.GetGlyphCount(), 0);
+        EXPECT_EQ(font.GlyphCount(), 0);
     }
 }
 
@@ -352,7 +352,7 @@ TEST(FontLoad, ReadsOnlyTheTablesItKeeps) {
         const Result<std::vector<std::string>> loaded = font.LoadFromSource(source, "big.ttf");
         EXPECT_EQ(loaded.ok(), c.loads) << c.what << ": " << loaded.error();
         if (c.loads) {
-            EXPECT_EQ(font.GetGlyphCount(), 2) << c.what;
+            EXPECT_EQ(font.GlyphCount(), 2) << c.what;
         } else {
             EXPECT_EQ(loaded.error(), kCorrupt + "big.ttf") << c.what;
         }
@@ -582,7 +582,7 @@ TEST(FontLoad, EveryRepairIsTold) {
         ShownMessages diagnostics;
         Font font;
         EXPECT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
-        EXPECT_EQ(font.GetGlyphCount(), 2);
+        EXPECT_EQ(font.GlyphCount(), 2);
         const std::vector<std::string>& notes = font.LoadNotes();
         EXPECT_EQ(notes.size(), 1u) << (notes.empty() ? "" : notes[0]);
         if (notes.size() != 1 || diagnostics.messages.size() != 1) continue;
@@ -788,7 +788,7 @@ TEST(FontLoad, WrongDirectoryChecksumsDoNotMatter) {
     Font font;
     EXPECT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
     EXPECT_TRUE(diagnostics.messages.empty());
-    EXPECT_EQ(font.GetGlyphCount(), 2);
+    EXPECT_EQ(font.GlyphCount(), 2);
 }
 
 TEST_F(FontFile, FileShorterThanItsTablesGivesTheCorruptedMessage) {
@@ -826,7 +826,7 @@ TEST_F(FontFile, FileIsReadByItsTablesNotWhole) {
     getrusage(RUSAGE_SELF, &after);
     ASSERT_TRUE(loaded.ok()) << loaded.error();
     EXPECT_TRUE(loaded->empty());
-    EXPECT_EQ(padded.GetGlyphCount(), 2);
+    EXPECT_EQ(padded.GlyphCount(), 2);
     EXPECT_EQ(refused.error(), kCorrupt + Path("zeros.ttf"));
     // ru_maxrss is in kilobytes: the peak grew by less than 100 MB.
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100L * 1024);

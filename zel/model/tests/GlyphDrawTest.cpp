@@ -203,14 +203,14 @@ TEST(FontDrawing, EveryGlyphOfARealFontDrawsInsideItsCell) {
     cell.height = 77;
     cell.dpiX = cell.dpiY = 96;
     int drawn = 0;
-    for (GlyphNumber g : GlyphNumbers(font.GetGlyphCount())) {
+    for (GlyphNumber g : GlyphNumbers(font.GlyphCount())) {
         cell.fills.clear();
         ASSERT_TRUE(font.DrawGlyphToBitmap(g, cell, 11, 24, 28.0));
         drawn += cell.fills.empty() ? 0 : 1;
         for (const auto& fill : cell.fills)
             for (const Point p : fill.points) ASSERT_TRUE(p.x >= -1 && p.x <= 64 && p.y >= 12 && p.y <= 77) << g;
     }
-    EXPECT_GT(drawn, font.GetGlyphCount() * 9 / 10);
+    EXPECT_GT(drawn, font.GlyphCount() * 9 / 10);
 }
 
 }  // namespace

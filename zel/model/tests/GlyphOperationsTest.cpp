@@ -805,15 +805,15 @@ TEST(GlyphOperations, PastesOfCompositesThatCannotBeBuiltAreRefused) {
 // Inserting or deleting glyphs moves the numbers a copied block names.
 TEST(GlyphOperations, GlyphNumberingCountsInsertionsAndRemovals) {
     auto font = MakeFont(AllSimple(3));
-    const uint64_t start = font->GlyphNumbering();
+    const uint64_t start = font->GlyphListRevision();
     SelectionOf(*font).Assign({GlyphNumber(2)});
     ASSERT_TRUE(Done(font->ClearSelectedGlyphs(SelectionOf(*font))));
-    EXPECT_EQ(font->GlyphNumbering(), start);
+    EXPECT_EQ(font->GlyphListRevision(), start);
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 1, SelectionOf(*font))));
-    const uint64_t inserted = font->GlyphNumbering();
+    const uint64_t inserted = font->GlyphListRevision();
     EXPECT_NE(inserted, start);
     ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
-    EXPECT_NE(font->GlyphNumbering(), inserted);
+    EXPECT_NE(font->GlyphListRevision(), inserted);
 }
 
 TEST(GlyphOperations, ForeignBlocksAreIgnoredQuietly) {

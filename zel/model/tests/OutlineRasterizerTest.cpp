@@ -810,7 +810,7 @@ TEST(PixelRealFonts, PolygonsOfEveryGlyphStayTheSame) {
         ASSERT_TRUE(font.LoadFromFile(f.path)) << f.path;
         const double upem = font.Head()->unitsPerEm;
         Digest cell, cut, editor;
-        for (GlyphNumber g : GlyphNumbers(font.GetGlyphCount())) {
+        for (GlyphNumber g : GlyphNumbers(font.GlyphCount())) {
             {
                 GlyphRasterizer r;  // the glyph list's 28-point cell
                 r.zoomX = r.zoomY = 28.0 * 96 / (upem * 72.0);

@@ -286,7 +286,7 @@ protected:
             case Edit::NewComposite: {
                 GlyphSelection selection;
                 EXPECT_TRUE(font.InsertGlyphs(Font::InsertAt::AfterLast, 1, selection).ok());
-                const GlyphNumber n(font.GetGlyphCount());
+                const GlyphNumber n(font.GlyphCount());
                 Tables(font).glyf->SetGlyphKind(n, kGlyphComposite);
                 Tables(font).glyf->AddComponent(n, a.ToId());
                 Tables(font).glyf->AddComponent(n, b.ToId());
@@ -461,7 +461,7 @@ TEST_F(JudgedFonts, InsertedGlyphsHaveNamesOfTheirOwn) {
                          "order = TTFont(sys.argv[1]).getGlyphOrder()\n"
                          "print(len(order), len(set(order)), [n for n in order if '#' in n])\" " +
                          Quote(saved) + " 2>&1"),
-              std::to_string(font.GetGlyphCount()) + " " + std::to_string(font.GetGlyphCount()) + " []\n");
+              std::to_string(font.GlyphCount()) + " " + std::to_string(font.GlyphCount()) + " []\n");
 }
 
 // Fonts whose tables are random bytes load with their repairs and save to

@@ -59,7 +59,7 @@ TEST(BuiltInSamplesFont, LoadsAsTenSimpleShapes) {
     EXPECT_TRUE(messages.messages.empty());
     ASSERT_TRUE(font.Head() && font.Glyf() && font.Post());
     EXPECT_EQ(font.Head()->unitsPerEm, 1204);
-    ASSERT_EQ(font.GetGlyphCount(), 10);
+    ASSERT_EQ(font.GlyphCount(), 10);
     for (GlyphNumber g : font.Glyf()->Glyphs()) {
         EXPECT_EQ(font.Glyf()->GetGlyphKind(g), kGlyphSimple) << g;
         const std::optional<PostGlyphName> name = font.Post()->GetGlyphName(g);

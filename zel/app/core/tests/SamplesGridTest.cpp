@@ -139,7 +139,7 @@ class SampleBlock : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(messages.Shown(font.LoadFromMemory(BuiltInSamplesFont())));
-        ASSERT_EQ(font.GetGlyphCount(), 10);
+        ASSERT_EQ(font.GlyphCount(), 10);
         Tables(font).glyf->SetGlyphKind(GlyphNumber(9), kGlyphEmpty);
         Tables(font).glyf->SetGlyphKind(GlyphNumber(10), kGlyphComposite);
         Tables(font).glyf->AddComponent(GlyphNumber(10), GlyphId(0));

@@ -173,9 +173,9 @@ TEST_P(RasterAgainstFreeType, FontObjectDrawsTheGridCells) {
     ASSERT_EQ(FT_Set_Char_Size(ft.face, 0, FT_F26Dot6(kPointSize * 64), kDpi, kDpi), 0);
     Font font;
     ASSERT_TRUE(font.LoadFromFile(path));
-    ASSERT_EQ(font.GetGlyphCount(), ft.face->num_glyphs);
+    ASSERT_EQ(font.GlyphCount(), ft.face->num_glyphs);
     Tally tally;
-    for (GlyphNumber g : GlyphNumbers(font.GetGlyphCount())) {
+    for (GlyphNumber g : GlyphNumbers(font.GlyphCount())) {
         QImage image(kCellWidth, kCellHeight, QImage::Format_RGB32);
         image.fill(Qt::white);
         QtPolygonCanvas canvas(image, kDpi, kDpi);

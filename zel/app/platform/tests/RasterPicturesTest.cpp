@@ -74,7 +74,7 @@ TEST_P(RasterPictures, CellsAsTheFontWindowDrawsThem) {
     canvas.SetPenColor(0x000000);
     uint64_t hash = kHashStart;
     long black = 0;
-    for (uint32_t g = 1; g <= font.GetGlyphCount(); g += static_cast<uint32_t>(c.step)) {
+    for (uint32_t g = 1; g <= font.GlyphCount(); g += static_cast<uint32_t>(c.step)) {
         cell.fill(Qt::white);
         ASSERT_TRUE(font.DrawGlyphToBitmap(GlyphNumber(g), canvas, c.offsetX, c.offsetY, c.pointSize));
         hash = AddPicture(hash, cell);
@@ -107,7 +107,7 @@ TEST(RasterPictures, SimpleGlyphsAsTheEditorDrawsThem) {
     canvas.SetBrushColor(0x000000);
     uint64_t hash = kHashStart;
     int drawn = 0;
-    for (uint32_t g = 1; g <= font.GetGlyphCount(); g += 13) {
+    for (uint32_t g = 1; g <= font.GlyphCount(); g += 13) {
         const SimpleGlyphData* data = font.Glyf()->GetSimpleGlyph(GlyphNumber(g));
         if (!data || data->endPts.empty()) continue;
         view.fill(Qt::white);
