@@ -215,6 +215,15 @@ void MessageQueueModel::NameNotFound(std::string_view name, const MessageFields&
 }
 
 std::optional<std::string> MessageQueueModel::QueueMessage(std::string_view name, MessageFields& f) {
+    const std::optional<std::string> failed = QueueUnattended(name, f);
+    if (!failed) {
+        notes_.push_back({QueueNote::Kind::ArmSending, {}});
+        Status("Waiting to Send  ");
+    }
+    return failed;
+}
+
+std::optional<std::string> MessageQueueModel::QueueUnattended(std::string_view name, MessageFields& f) {
     notes_.clear();
     const int32_t i = FindDirectoryName(directory_, name);
     if (i < 0) {
@@ -223,15 +232,6 @@ std::optional<std::string> MessageQueueModel::QueueMessage(std::string_view name
     }
     const DirectoryEntry& e = directory_[static_cast<size_t>(i)];
     FillRecipient(i, f);
-    const std::optional<std::string> failed = QueueUnattended(e, f);
-    if (!failed) {
-        notes_.push_back({QueueNote::Kind::ArmSending, {}});
-        Status("Waiting to Send  ");
-    }
-    return failed;
-}
-
-std::optional<std::string> MessageQueueModel::QueueUnattended(const DirectoryEntry& e, MessageFields& f) {
     unattended_ = true;
     // Only the entry's own centre or the default one, whatever the window
     // shows at the moment the words arrive.
@@ -255,16 +255,8 @@ std::optional<std::string> MessageQueueModel::QueueUnattended(const DirectoryEnt
 }
 
 std::optional<std::string> MessageQueueModel::QueueForGroupMember(std::string_view name, MessageFields& f) {
-    notes_.clear();
-    const int32_t i = FindDirectoryName(directory_, name);
-    if (i < 0) {
-        NameNotFound(name, f);
-        return outcome::NameNotInDirectory(name);
-    }
-    const DirectoryEntry& e = directory_[static_cast<size_t>(i)];
-    FillRecipient(i, f);
     // One box for the whole group tells which members were left out.
-    return QueueUnattended(e, f);
+    return QueueUnattended(name, f);
 }
 
 void MessageQueueModel::ShowCount() { Status(lines_.empty() ? std::string() : CountText(lines_.size())); }

@@ -165,10 +165,10 @@ public:
 
 private:
     QueueResult QueueFields(MessageFields& fields);
-    // Queues the fields for entry, through the centre ChooseMessageCentre
-    // gives, without a box; a message that cannot be queued has its outcome
-    // written. Nothing when queued, else the outcome.
-    std::optional<std::string> QueueUnattended(const DirectoryEntry& entry, MessageFields& fields);
+    // Queues the current text for the directory entry name, through the
+    // centre ChooseMessageCentre gives, without a box; a message that cannot
+    // be queued has its outcome written. Nothing when queued, else the outcome.
+    std::optional<std::string> QueueUnattended(std::string_view name, MessageFields& fields);
     void SelectCentre(std::string_view name, MessageFields& fields) const;
     // The entry's centre into the fields, or the refusal when it has none.
     bool SelectEntryCentre(const DirectoryEntry& entry, MessageFields& fields);
