@@ -102,18 +102,17 @@ std::string CallEngine::RunEndStatus(int32_t notSent, int32_t unconfirmed, int32
     const auto messages = [](int32_t n) {
         return std::to_string(n) + (n == 1 ? " queued message" : " queued messages");
     };
+    const std::string wasNotSent = messages(notSent) + (notSent == 1 ? " was" : " were") + " not sent";
     if (unconfirmed > 0) {
         // The centre took the text of these without saying so: they may
         // have been delivered, and nothing sends them again.
-        const std::string mayHave = " may have been delivered: the SMSC did not confirm ";
-        if (notSent > 0) {
-            return messages(notSent) + (notSent == 1 ? " was" : " were") + " not sent and " +
-                   std::to_string(unconfirmed) + mayHave + (unconfirmed == 1 ? "it" : "them") + " - see the Outbox  ";
-        }
-        return messages(unconfirmed) + mayHave + (unconfirmed == 1 ? "it" : "them") + " - see the Outbox  ";
+        const std::string mayHave = " may have been delivered: the SMSC did not confirm " +
+                                    std::string(unconfirmed == 1 ? "it" : "them") + " - see the Outbox  ";
+        if (notSent > 0) return wasNotSent + " and " + std::to_string(unconfirmed) + mayHave;
+        return messages(unconfirmed) + mayHave;
     }
     if (notSent <= 0) return "All queued messages have been sent  ";
-    return messages(notSent) + (notSent == 1 ? " was" : " were") + " not sent - see the Outbox  ";
+    return wasNotSent + " - see the Outbox  ";
 }
 
 bool CallEngine::PrepareSendQueue() {

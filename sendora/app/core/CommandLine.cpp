@@ -69,14 +69,15 @@ std::vector<std::string> SplitArguments(std::string_view commandLine) {
 std::optional<CommandLineMessage> ParseCommandLine(std::string_view commandLine,
                                                    const std::function<bool(std::string_view)>& isName) {
     const std::vector<std::string> args = SplitArguments(commandLine);
-    if (isName && !args.front().empty() && isName(args.front())) {
-        std::string rest;
-        for (size_t i = 1; i < args.size(); ++i) rest += args[i] + ' ';
-        return CommandLineMessage{args.front(), JoinWords(SplitCommandLine(rest), 0)};
-    }
-    std::string all;
-    for (const std::string& a : args) all += a + ' ';
-    const std::vector<std::string> words = SplitCommandLine(all);
+    // The words of the arguments from the first'th on.
+    const auto wordsFrom = [&](size_t first) {
+        std::string joined;
+        for (size_t i = first; i < args.size(); ++i) joined += args[i] + ' ';
+        return SplitCommandLine(joined);
+    };
+    if (isName && !args.front().empty() && isName(args.front()))
+        return CommandLineMessage{args.front(), JoinWords(wordsFrom(1), 0)};
+    const std::vector<std::string> words = wordsFrom(0);
     if (words.empty()) return std::nullopt;
     return CommandLineMessage{words[0], JoinWords(words, 1)};
 }
