@@ -5,7 +5,7 @@
 
 namespace centresim {
 
-bool ParseDialResult(const std::string& name, DialResult& result) {
+std::optional<DialResult> ParseDialResult(const std::string& name) {
     std::string n;
     for (char c : name) n += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     static const std::pair<const char*, DialResult> kNames[] = {
@@ -14,13 +14,9 @@ bool ParseDialResult(const std::string& name, DialResult& result) {
         {"NO DIALTONE", DialResult::NoDialtone}, {"ERROR", DialResult::Error},
         {"SILENCE", DialResult::Silence},        {"HELD", DialResult::Held},
     };
-    for (const auto& [text, value] : kNames) {
-        if (n == text) {
-            result = value;
-            return true;
-        }
-    }
-    return false;
+    for (const auto& [text, value] : kNames)
+        if (n == text) return value;
+    return std::nullopt;
 }
 
 Modem::Modem(ModemOptions options, CentreFactory centres, EventSink events)

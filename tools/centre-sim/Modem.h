@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,8 @@ namespace centresim {
 enum class DialResult { Connect, Busy, NoCarrier, NoAnswer, NoDialtone, Error, Silence, Held };
 
 // "CONNECT", "BUSY", "NO CARRIER", "NO ANSWER", "NO DIALTONE", "ERROR", "SILENCE", "HELD"
-// (case-insensitive); false when the name is unknown.
-bool ParseDialResult(const std::string& name, DialResult& result);
+// (case-insensitive); none when the name is unknown.
+std::optional<DialResult> ParseDialResult(const std::string& name);
 
 struct ModemOptions {
     std::vector<DialResult> script{DialResult::Connect};  // one per call; the last repeats

@@ -139,12 +139,12 @@ bool ApplyDialList(SimSettings& s, const std::string& text, long) {
     s.modem.script.clear();
     const std::string list = text + ",";
     for (std::size_t p = 0, q; (q = list.find(',', p)) != std::string::npos; p = q + 1) {
-        DialResult r;
-        if (!ParseDialResult(list.substr(p, q - p), r)) {
+        const std::optional<DialResult> r = ParseDialResult(list.substr(p, q - p));
+        if (!r) {
             std::fprintf(stderr, "centre-sim: unknown dial result \"%s\"\n", list.substr(p, q - p).c_str());
             return false;
         }
-        s.modem.script.push_back(r);
+        s.modem.script.push_back(*r);
     }
     return true;
 }

@@ -15,6 +15,17 @@ struct ToolCommand {
     int (*run)(int argc, char** argv);  // argv[0] is the command name
 };
 
+// Takes every flag equal to flag out of argv[1..argc-1], wherever it
+// stands; true when there was one.
+inline bool TakeFlag(int& argc, char** argv, const char* flag) {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], flag) != 0) argv[kept++] = argv[i];
+    const bool found = kept != argc;
+    argc = kept;
+    return found;
+}
+
 // Prints the usage on out; 2, the status of a usage error.
 inline int PrintToolUsage(const char* tool, std::span<const ToolCommand> commands, std::FILE* out = stderr) {
     std::fprintf(out, "usage: %s COMMAND ARGS...\n", tool);

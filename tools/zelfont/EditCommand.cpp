@@ -1,7 +1,7 @@
 // zelfont edit IN OUT OP...: applies glyph-list operations to a font through
 // the font object's own commands, saves the result and prints the captions
 // the editor would show for Undo, Redo and Repeat.
-#include "Arguments.h"
+#include "tools/common/Arguments.h"
 #include "Commands.h"
 
 #include "tools/common/FontFiles.h"
@@ -29,7 +29,7 @@ const char kUsage[] =
     "  copy | paste          copy the selected glyphs, paste what was copied\n"
     "  undo | redo | repeat\n";
 
-bool ParseWhere(std::string_view text, Font::InsertAt& where) {
+std::optional<Font::InsertAt> ParseWhere(std::string_view text) {
     static const std::pair<std::string_view, Font::InsertAt> kPlaces[] = {
         {"top", Font::InsertAt::Top},
         {"end", Font::InsertAt::AfterLast},
@@ -37,14 +37,10 @@ bool ParseWhere(std::string_view text, Font::InsertAt& where) {
         {"after", Font::InsertAt::AfterSelected},
     };
     for (const auto& [name, value] : kPlaces)
-        if (text == name) {
-            where = value;
-            return true;
-        }
-    long number = 0;
-    if (!ParseNumber(text, number) || number < 1 || number > 4) return false;
-    where = static_cast<Font::InsertAt>(number);
-    return true;
+        if (text == name) return value;
+    const std::optional<long> number = ParseNumber(text);
+    if (!number || *number < 1 || *number > 4) return std::nullopt;
+    return static_cast<Font::InsertAt>(*number);
 }
 
 // Done, or not done: the font's refusal, or why nothing was done.
@@ -74,10 +70,10 @@ Result<bool> Apply(Font& font, std::string_view op, EditState& state) {
     GlyphSelection& selection = state.selection;
     Clipboard& clipboard = state.clipboard;
     if (op.starts_with("select:")) {
-        std::vector<long> ids;
-        if (!ParseWholeList(op.substr(7), ids)) return false;
+        const std::optional<std::vector<long>> ids = ParseWholeList(op.substr(7));
+        if (!ids) return false;
         std::vector<GlyphNumber> glyphs;
-        for (long id : ids) {
+        for (long id : *ids) {
             if (const std::string none = NoSuchGlyphText(id, font.GlyphCount()); !none.empty()) return Fail(none);
             glyphs.push_back(GlyphId(id).ToNumber());
         }
@@ -87,16 +83,15 @@ Result<bool> Apply(Font& font, std::string_view op, EditState& state) {
     if (op.starts_with("insert:")) {
         const std::string_view rest = op.substr(7);
         const size_t colon = rest.find(':');
-        Font::InsertAt where = Font::InsertAt::Top;
-        long count = 0;
-        if (colon == std::string_view::npos || !ParseWhere(rest.substr(0, colon), where) ||
-            !ParseNumber(rest.substr(colon + 1), count))
-            return false;
-        const bool atSelection = where != Font::InsertAt::Top && where != Font::InsertAt::AfterLast;
+        if (colon == std::string_view::npos) return false;
+        const std::optional<Font::InsertAt> where = ParseWhere(rest.substr(0, colon));
+        const std::optional<long> count = ParseNumber(rest.substr(colon + 1));
+        if (!where || !count) return false;
+        const bool atSelection = *where != Font::InsertAt::Top && *where != Font::InsertAt::AfterLast;
         if (atSelection && selection.Empty()) return Fail("no glyph is selected");
         // The font refuses a count outside 1..65535.
-        const long bounded = std::clamp(count, long{INT32_MIN}, long{INT32_MAX});
-        return Done(font.InsertGlyphs(where, static_cast<int32_t>(bounded), selection), "no glyph was inserted");
+        const long bounded = std::clamp(*count, long{INT32_MIN}, long{INT32_MAX});
+        return Done(font.InsertGlyphs(*where, static_cast<int32_t>(bounded), selection), "no glyph was inserted");
     }
     if (op == "delete") return Done(font.DeleteSelectedGlyphs(selection), "no glyph is selected");
     if (op == "clear") return Done(font.ClearSelectedGlyphs(selection), "no glyph is selected");

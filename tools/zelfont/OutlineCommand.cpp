@@ -1,7 +1,7 @@
 // zelfont outline IN OUT GLYPH OP...: applies outline operations to one
 // simple glyph through the glyph editor's own commands, saves the result and
 // prints the captions the editor would show for Undo, Redo and Repeat.
-#include "Arguments.h"
+#include "tools/common/Arguments.h"
 #include "Commands.h"
 
 #include "tools/common/FontFiles.h"
@@ -39,16 +39,17 @@ const char kUsage[] =
     "  undo | redo | repeat\n";
 
 // "a:b:c" after the operation's name: between min and max numbers.
-bool ParseArguments(std::string_view text, std::vector<double>& values, size_t min, size_t max) {
-    values.clear();
+std::optional<std::vector<double>> ParseArguments(std::string_view text, size_t min, size_t max) {
+    std::vector<double> values;
     while (!text.empty()) {
         const size_t colon = text.find(':');
-        double value = 0;
-        if (!ParseDouble(text.substr(0, colon), value)) return false;
-        values.push_back(value);
+        const std::optional<double> value = ParseDouble(text.substr(0, colon));
+        if (!value) return std::nullopt;
+        values.push_back(*value);
         text = colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
     }
-    return values.size() >= min && values.size() <= max;
+    if (values.size() < min || values.size() > max) return std::nullopt;
+    return values;
 }
 
 // Done, or the editor's refusal, which says why (also when nothing is
@@ -64,17 +65,23 @@ Result<bool> Done(const Result<bool>& done) {
 Result<bool> Apply(OutlineEditor& editor, std::string_view op, std::vector<uint8_t>& clipboard) {
     std::vector<double> a;
     auto arguments = [&a, op](std::string_view name, size_t min, size_t max) {
-        return op.starts_with(name) && op.size() > name.size() && op[name.size()] == ':' &&
-               ParseArguments(op.substr(name.size() + 1), a, min, max);
+        if (!op.starts_with(name) || op.size() <= name.size() || op[name.size()] != ':') return false;
+        std::optional<std::vector<double>> values = ParseArguments(op.substr(name.size() + 1), min, max);
+        if (values) a = std::move(*values);
+        return values.has_value();
     };
     auto optional = [&a](size_t i) { return i < a.size() ? a[i] : 0.0; };
     if (op.starts_with("select-contours:") || op.starts_with("select-points:")) {
         const bool contours = op.starts_with("select-contours:");
+        const std::optional<std::vector<long>> given = ParseWholeList(op.substr(op.find(':') + 1));
+        if (!given) return false;
+        const long limit = long(contours ? editor.ContourCount() : editor.PointCount());
         std::vector<uint16_t> numbers;
-        if (!ParseNumberList(op.substr(op.find(':') + 1), numbers)) return false;
-        const size_t limit = size_t(contours ? editor.ContourCount() : editor.PointCount());
-        for (uint16_t n : numbers)
+        for (long n : *given) {
+            if (n < 1) return false;  // numbered from 1, as the usage says
             if (n > limit) return Fail("the glyph has " + std::to_string(limit) + (contours ? " contours" : " points"));
+            numbers.push_back(static_cast<uint16_t>(n));
+        }
         if (contours)
             editor.SetContourSelection(numbers);
         else
@@ -127,8 +134,8 @@ int OutlineCommand(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    long id = 0;
-    if (!ParseNumber(argv[3], id)) {
+    const std::optional<long> id = ParseNumber(argv[3]);
+    if (!id) {
         std::fprintf(stderr, "zelfont: '%s' is not a glyph ID\n", argv[3]);
         std::fputs(kUsage, stderr);
         return 2;
@@ -139,11 +146,11 @@ int OutlineCommand(int argc, char** argv) {
         std::fprintf(stderr, "zelfont: %s has no glyph list to edit\n", argv[1]);
         return 1;
     }
-    if (const std::string none = NoSuchGlyphText(id, font.Glyf()->GetCount()); !none.empty()) {
+    if (const std::string none = NoSuchGlyphText(*id, font.Glyf()->GetCount()); !none.empty()) {
         std::fprintf(stderr, "zelfont: %s\n", none.c_str());
         return 1;
     }
-    const GlyphNumber glyph = GlyphId(id).ToNumber();
+    const GlyphNumber glyph = GlyphId(*id).ToNumber();
     if (font.Glyf()->GetGlyphKind(glyph) != kGlyphSimple) {
         std::fprintf(stderr, "zelfont: glyph %s of %s is not a simple glyph\n", font.GlyphLabel(glyph).c_str(),
                      argv[1]);

@@ -3,6 +3,8 @@
 // a person can judge the editor's drawing without opening the program.
 #include "ViewCommands.h"
 
+#include "tools/common/Arguments.h"
+#include "tools/common/CommandTable.h"
 #include "tools/common/FontFiles.h"
 #include "zel/app/platform/QtEditorSurface.h"
 #include "zel/editorview/EditorPainter.h"
@@ -30,6 +32,7 @@ namespace {
 constexpr const char kUsage[] =
     "usage: zelview editor IN GLYPH OUT.png [--zoom N] [--size WxH] [--mode contours|points]\n"
     "                      [--select-contours 1,2] [--select-points 1,2] [--grid 1|2|5|10] [--scroll X,Y]\n"
+    "                      [--verbose]\n"
     "  GLYPH is a glyph ID counted from 0 or a character code U+XXXX; without --zoom the glyph is fitted\n"
     "  into the view as a new editor shows it; --zoom is in pixels per 1000 font units\n";
 
@@ -39,10 +42,19 @@ int Usage(const char* problem) {
     return 2;
 }
 
-bool ParseInt(const char* text, long& value) {
-    char* end = nullptr;
-    value = std::strtol(text, &end, 10);
-    return end != text && *end == '\0';
+// "1,2,5" as ascending numbers from 1 to 65535 without repeats; none for
+// anything else (an empty text too).
+std::optional<std::vector<uint16_t>> ParseSelection(std::string_view text) {
+    const std::optional<std::vector<long>> given = ParseWholeList(text);
+    if (!given || given->empty()) return std::nullopt;
+    std::vector<uint16_t> list;
+    for (long n : *given) {
+        if (n < 1 || n > 65535) return std::nullopt;
+        list.push_back(static_cast<uint16_t>(n));
+    }
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    return list;
 }
 
 // The glyph number a character code maps to in the Windows Unicode or the
@@ -62,25 +74,8 @@ uint16_t GlyphForCode(const Font& font, uint16_t code) {
 
 }  // namespace
 
-bool ParseNumberList(const char* text, std::vector<uint16_t>& list) {
-    list.clear();
-    std::string s(text);
-    size_t start = 0;
-    while (start <= s.size()) {
-        const size_t comma = s.find(',', start);
-        const std::string item = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        long n = 0;
-        if (!ParseInt(item.c_str(), n) || n < 1 || n > 65535) return false;
-        list.push_back(static_cast<uint16_t>(n));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    std::sort(list.begin(), list.end());
-    list.erase(std::unique(list.begin(), list.end()), list.end());
-    return true;
-}
-
 int EditorCommand(int argc, char** argv) {
+    const bool verbose = TakeFlag(argc, argv, "--verbose");
     if (argc < 4) return Usage(nullptr);
     const char* in = argv[1];
     const char* glyphText = argv[2];
@@ -95,7 +90,6 @@ int EditorCommand(int argc, char** argv) {
         const std::string option = argv[i];
         if (i + 1 >= argc) return Usage(("missing value after " + option).c_str());
         const char* value = argv[++i];
-        long n = 0;
         if (option == "--zoom") {
             char* end = nullptr;
             const double z = std::strtod(value, &end);
@@ -114,12 +108,17 @@ int EditorCommand(int argc, char** argv) {
             else
                 return Usage("--mode is contours or points");
         } else if (option == "--select-contours") {
-            if (!ParseNumberList(value, contours)) return Usage("--select-contours needs numbers from 1, like 1,2");
+            std::optional<std::vector<uint16_t>> list = ParseSelection(value);
+            if (!list) return Usage("--select-contours needs numbers from 1, like 1,2");
+            contours = std::move(*list);
         } else if (option == "--select-points") {
-            if (!ParseNumberList(value, points)) return Usage("--select-points needs numbers from 1, like 1,2");
+            std::optional<std::vector<uint16_t>> list = ParseSelection(value);
+            if (!list) return Usage("--select-points needs numbers from 1, like 1,2");
+            points = std::move(*list);
         } else if (option == "--grid") {
-            if (!ParseInt(value, n) || (n != 1 && n != 2 && n != 5 && n != 10)) return Usage("--grid is 1, 2, 5 or 10");
-            grid = static_cast<int32_t>(n);
+            const std::optional<long> n = ParseNumber(value);
+            if (!n || (*n != 1 && *n != 2 && *n != 5 && *n != 10)) return Usage("--grid is 1, 2, 5 or 10");
+            grid = static_cast<int32_t>(*n);
         } else if (option == "--scroll") {
             int x = 0, y = 0;
             if (std::sscanf(value, "%d,%d", &x, &y) != 2) return Usage("--scroll needs X,Y in pixels");
@@ -145,13 +144,13 @@ int EditorCommand(int argc, char** argv) {
             std::fprintf(stderr, "zelview: %s maps no glyph to %s\n", in, glyphText);
             return 1;
         }
-    } else if (long id = 0; !ParseInt(glyphText, id)) {
+    } else if (const std::optional<long> id = ParseNumber(glyphText); !id) {
         return Usage("GLYPH is a glyph ID or U+XXXX");
-    } else if (const std::string none = NoSuchGlyphText(id, font.Glyf()->GetCount()); !none.empty()) {
+    } else if (const std::string none = NoSuchGlyphText(*id, font.Glyf()->GetCount()); !none.empty()) {
         std::fprintf(stderr, "zelview: %s\n", none.c_str());
         return 1;
     } else {
-        number = GlyphId(id).ToNumber().Value();
+        number = GlyphId(*id).ToNumber().Value();
     }
     const GlyphNumber glyph(number);
     if (font.Glyf()->GetGlyphKind(glyph) != kGlyphSimple) {
@@ -202,10 +201,12 @@ int EditorCommand(int argc, char** argv) {
         std::fprintf(stderr, "zelview: cannot write %s\n", out);
         return 1;
     }
-    std::printf("glyph %s at zoom %g, scroll %d,%d, bounds %d,%d,%d,%d, %d polygons, ruler font %s, written to %s\n",
-                font.GlyphLabel(glyph).c_str(), view.Zoom(), view.HPos(), view.VPos(), bounds.left, bounds.top,
-                bounds.right, bounds.bottom, static_cast<int>(painter.Outline().PolygonCount()),
-                QFontInfo(QtEditorSurface::RulerFont()).family().toLocal8Bit().constData(), out);
+    if (verbose)
+        std::printf(
+            "glyph %s at zoom %g, scroll %d,%d, bounds %d,%d,%d,%d, %d polygons, ruler font %s, written to %s\n",
+            font.GlyphLabel(glyph).c_str(), view.Zoom(), view.HPos(), view.VPos(), bounds.left, bounds.top,
+            bounds.right, bounds.bottom, static_cast<int>(painter.Outline().PolygonCount()),
+            QFontInfo(QtEditorSurface::RulerFont()).family().toLocal8Bit().constData(), out);
     return 0;
 }
 

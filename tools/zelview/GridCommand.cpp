@@ -4,6 +4,7 @@
 // but no title strip: no names, kind markers or selection.
 #include "ViewCommands.h"
 
+#include "tools/common/CommandTable.h"
 #include "tools/common/FontFiles.h"
 #include "zel/app/platform/QtPolygonCanvas.h"
 #include "zel/model/Font.h"
@@ -44,8 +45,9 @@ QImage DrawCell(const Font& font, GlyphNumber g) {
 }  // namespace
 
 int GridCommand(int argc, char** argv) {
+    const bool verbose = TakeFlag(argc, argv, "--verbose");
     if (argc != 3) {
-        std::fprintf(stderr, "usage: zelview grid IN OUT.png\n");
+        std::fprintf(stderr, "usage: zelview grid IN OUT.png [--verbose]\n");
         return 2;
     }
     Font font;
@@ -76,8 +78,9 @@ int GridCommand(int argc, char** argv) {
         std::fprintf(stderr, "zelview: cannot write %s\n", argv[2]);
         return 1;
     }
-    std::printf("%s in %s and %s written to %s\n", Counted(count, "glyph", "glyphs").c_str(),
-                Counted(columns, "column", "columns").c_str(), Counted(rows, "row", "rows").c_str(), argv[2]);
+    if (verbose)
+        std::printf("%s in %s and %s written to %s\n", Counted(count, "glyph", "glyphs").c_str(),
+                    Counted(columns, "column", "columns").c_str(), Counted(rows, "row", "rows").c_str(), argv[2]);
     return 0;
 }
 

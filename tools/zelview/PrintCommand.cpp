@@ -3,6 +3,8 @@
 // printed pages without a printer.
 #include "ViewCommands.h"
 
+#include "tools/common/Arguments.h"
+#include "tools/common/CommandTable.h"
 #include "tools/common/FontFiles.h"
 #include "zel/app/core/PrintLayout.h"
 #include "zel/app/printing/GlyphPagePainter.h"
@@ -18,10 +20,11 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cerrno>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,7 +61,7 @@ int LargestSize() {
 int Usage(const std::string& problem) {
     if (!problem.empty()) std::fprintf(stderr, "zelview print: %s\n", problem.c_str());
     std::fprintf(stderr,
-                 "usage: zelview print IN OUT.pdf SIZE [--selected N,M...]\n"
+                 "usage: zelview print IN OUT.pdf SIZE [--selected N,M...] [--verbose]\n"
                  "  SIZE in points, %d to %d (a larger glyph does not fit the page)\n"
                  "  --selected prints only these glyphs, by glyph ID counted from 0\n"
                  "  pages are A4 portrait with 10 mm margins at %d dots per inch\n",
@@ -66,30 +69,20 @@ int Usage(const std::string& problem) {
     return 2;
 }
 
-// "N,M,..." as whole numbers, ascending, without repeats; false for
-// anything else.
-bool ParseWholeList(const char* text, std::vector<long long>& list) {
-    list.clear();
-    const std::string s(text);
-    for (size_t start = 0;;) {
-        const size_t comma = s.find(',', start);
-        const std::string item = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        char* end = nullptr;
-        errno = 0;
-        const long long n = std::strtoll(item.c_str(), &end, 10);
-        if (item.empty() || *end != '\0' || errno == ERANGE) return false;
-        list.push_back(n);
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    std::sort(list.begin(), list.end());
-    list.erase(std::unique(list.begin(), list.end()), list.end());
-    return true;
+// "N,M,..." as whole numbers, ascending, without repeats; none for anything
+// else (an empty text too).
+std::optional<std::vector<long>> ParseSelected(std::string_view text) {
+    std::optional<std::vector<long>> list = ParseWholeList(text);
+    if (!list || list->empty()) return std::nullopt;
+    std::sort(list->begin(), list->end());
+    list->erase(std::unique(list->begin(), list->end()), list->end());
+    return list;
 }
 
 }  // namespace
 
 int PrintCommand(int argc, char** argv) {
+    const bool verbose = TakeFlag(argc, argv, "--verbose");
     if (argc != 4 && argc != 6) return Usage({});
     const char* in = argv[1];
     const char* out = argv[2];
@@ -97,10 +90,13 @@ int PrintCommand(int argc, char** argv) {
     if (ClassifySizeText(argv[3], &size) != SizeEntry::Accepted || size > LargestSize())
         return Usage("SIZE must be a number from " + std::to_string(int(MinPrintSize)) + " to " +
                      std::to_string(LargestSize()));
-    std::vector<long long> selected;
+    std::vector<long> selected;
     const bool onlySelected = argc == 6;
-    if (onlySelected && (std::strcmp(argv[4], "--selected") != 0 || !ParseWholeList(argv[5], selected)))
-        return Usage("--selected needs glyph IDs, like 0,36");
+    if (onlySelected) {
+        std::optional<std::vector<long>> list = ParseSelected(argv[5]);
+        if (std::strcmp(argv[4], "--selected") != 0 || !list) return Usage("--selected needs glyph IDs, like 0,36");
+        selected = std::move(*list);
+    }
 
     Font font;
     if (!LoadFontFileToView(font, in)) return 1;
@@ -111,9 +107,9 @@ int PrintCommand(int argc, char** argv) {
     }
     std::vector<GlyphNumber> glyphs;
     if (onlySelected) {
-        for (const long long id : selected) {
+        for (const long id : selected) {
             if (const std::string none = NoSuchGlyphText(id, count); !none.empty()) {
-                std::fprintf(stderr, "zelview: --selected %lld: %s\n", id, none.c_str());
+                std::fprintf(stderr, "zelview: --selected %ld: %s\n", id, none.c_str());
                 return 1;
             }
             glyphs.push_back(GlyphId(id).ToNumber());
@@ -158,8 +154,10 @@ int PrintCommand(int argc, char** argv) {
         std::fprintf(stderr, "zelview: cannot write %s: %s\n", out, file.errorString().toLocal8Bit().constData());
         return 1;
     }
-    std::printf("%s on %s (%d across, %d down) written to %s\n", Counted(pages.GlyphCount(), "glyph", "glyphs").c_str(),
-                Counted(pageCount, "page", "pages").c_str(), geometry.across, geometry.down, out);
+    if (verbose)
+        std::printf("%s on %s (%d across, %d down) written to %s\n",
+                    Counted(pages.GlyphCount(), "glyph", "glyphs").c_str(), Counted(pageCount, "page", "pages").c_str(),
+                    geometry.across, geometry.down, out);
     return pages.AllGlyphsDrawn() ? 0 : 1;
 }
 

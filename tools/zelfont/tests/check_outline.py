@@ -235,6 +235,8 @@ REFUSED = [
     ("O", ["select-contours:1", "move:20000:0", "repeat"], "Moving the contours is refused"),
     ("O", ["undo"], "there is nothing to undo"),
     ("O", ["select-contours:3"], "the glyph has 2 contours"),
+    ("O", ["select-contours:99999"], "the glyph has 2 contours"),
+    ("O", ["select-points:1,70000"], "the glyph has "),
 ]
 
 # Every operation that works on the selection, with nothing selected for it:

@@ -32,7 +32,9 @@ def read_rgb_png(path):
 
 
 def draw(zelview, font, glyph, out, *options, said=None):
-    run = subprocess.run([zelview, "editor", font, glyph, out] + list(options), capture_output=True, text=True)
+    verbose = ["--verbose"] if said is not None else []
+    run = subprocess.run([zelview, "editor", font, glyph, out] + list(options) + verbose,
+                         capture_output=True, text=True)
     if run.returncode != 0:
         fail(f"zelview editor {glyph} {' '.join(options)} failed: {run.stderr.strip()}")
     # zelview saves no font: nothing about what a save would keep.
@@ -40,6 +42,9 @@ def draw(zelview, font, glyph, out, *options, said=None):
         fail(f"zelview editor talks of saving: {run.stderr.strip()[:200]!r}")
     if said is not None and not run.stdout.startswith(said):
         fail(f"zelview editor {glyph} said {run.stdout.strip()!r}, expected it to start {said!r}")
+    # Unless asked to say what it drew, a run that succeeds prints nothing.
+    if said is None and run.stdout != "":
+        fail(f"zelview editor {glyph} printed {run.stdout.strip()!r} on success")
     return read_rgb_png(out)
 
 

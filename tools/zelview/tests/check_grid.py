@@ -46,9 +46,9 @@ def main():
             fail(f"zelview grid talks of saving: {run.stderr.strip()[:200]!r}")
         columns = min(count, COLUMNS)
         rows_n = (count + columns - 1) // columns
-        expected = f"{count} glyphs in {columns} columns and {rows_n} rows written to {out}"
-        if run.stdout.strip() != expected:
-            fail(f"said {run.stdout.strip()!r}, expected {expected!r}")
+        # Success is silent; the picture's size tells the columns and rows.
+        if run.stdout != "":
+            fail(f"zelview grid printed {run.stdout.strip()!r} on success")
         width, height, rows = read_gray_png(out)
     if (width, height) != (columns * CELL_W, rows_n * CELL_H):
         fail(f"picture is {width} x {height}, expected {columns * CELL_W} x {rows_n * CELL_H}")

@@ -50,13 +50,19 @@ def page_words(path, page):
     return lines[0].strip(), " ".join(lines[1:]).split()
 
 
-def print_pdf(zelview, font_path, out, extra=(), size=SIZE):
-    r = subprocess.run([zelview, "print", font_path, out, str(size), *extra], capture_output=True, text=True)
+def print_pdf(zelview, font_path, out, extra=(), size=SIZE, verbose=True):
+    r = subprocess.run([zelview, "print", font_path, out, str(size), *extra] + (["--verbose"] if verbose else []),
+                       capture_output=True, text=True)
     if r.returncode != 0:
         fail(f"zelview print {size} {' '.join(extra)} failed ({r.returncode}): {r.stderr.strip()}")
     if "not kept when the font is saved" in r.stderr:
         fail(f"zelview print talks of saving: {r.stderr.strip()[:200]!r}")
     said = r.stdout.strip()
+    if not verbose:
+        # A run that succeeds prints nothing unless asked.
+        if r.stdout != "":
+            fail(f"zelview print printed {said!r} on success")
+        return None
     m = re.fullmatch(r"(\d+) glyphs? on (\d+) pages? \((\d+) across, (\d+) down\) written to (.*)", said)
     if not m or m.group(5) != out:
         fail(f"zelview said {said!r}")
@@ -125,6 +131,10 @@ def main():
         _, names = page_words(out, 1)
         if names != [order[g] for g in chosen]:
             fail(f"selected run printed {names}")
+        # The same without --verbose: the same PDF, and nothing said.
+        print_pdf(zelview, font_path, out, ["--selected", ",".join(map(str, chosen))], verbose=False)
+        if pdf_info(out).get("Pages") != "1":
+            fail("the quiet selected run wrote no one-page PDF")
 
         # The first glyph's ink against its bounding box from fontTools, at
         # the cell size in dots drawn for 96 dpi: cell c, glyph origin

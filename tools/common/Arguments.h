@@ -1,0 +1,43 @@
+// Reading the numbers in the tools' arguments: each reader gives the value,
+// or none when the text is not one (an empty text too, except for the lists,
+// where an empty text gives an empty list).
+#pragma once
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace zel {
+
+// The whole text as a number of type T, written as from_chars reads it (no
+// blanks, no '+').
+template <typename T>
+std::optional<T> ParseWhole(std::string_view text) {
+    T value{};
+    if (text.empty()) return std::nullopt;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+inline std::optional<long> ParseNumber(std::string_view text) { return ParseWhole<long>(text); }
+inline std::optional<double> ParseDouble(std::string_view text) { return ParseWhole<double>(text); }
+
+// "N,M,..." as whole numbers of any size, in the order given, for the
+// caller to say which of them is out of its range.
+inline std::optional<std::vector<long>> ParseWholeList(std::string_view text) {
+    std::vector<long> numbers;
+    while (!text.empty()) {
+        const size_t comma = text.find(',');
+        const std::optional<long> number = ParseNumber(text.substr(0, comma));
+        if (!number) return std::nullopt;
+        numbers.push_back(*number);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    return numbers;
+}
+
+}  // namespace zel
