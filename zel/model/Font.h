@@ -348,7 +348,11 @@ private:
 
     bool GlyphListReady() const;
     bool UndoBusy() const;
-    Result<bool> PlayBack(Result<bool> (UndoHistory::*playback)(), GlyphSelection& selection);
+    Result<bool> PlayBack(Result<bool> (UndoHistory::*playback)(const UndoHistory::PlaybackCheck&),
+                          GlyphSelection& selection);
+    // Each composite's components that have no outline (empty glyphs), as
+    // (composite, component) pairs.
+    std::vector<std::pair<GlyphNumber, GlyphNumber>> ComponentsWithoutOutline() const;
     // The selection a command or playback works on, for the time it runs.
     class SelectionInUse;
     // The selection in use (when there is one) follows a glyph's selection.

@@ -163,11 +163,36 @@ void Font::SelectGlyph(GlyphNumber glyph, bool selected) {
     if (selection_ && glyf && glyph.ToId().Value() < glyf->GetCount()) selection_->Set(glyph, selected);
 }
 
-Result<bool> Font::PlayBack(Result<bool> (UndoHistory::*playback)(), GlyphSelection& selection) {
+std::vector<std::pair<GlyphNumber, GlyphNumber>> Font::ComponentsWithoutOutline() const {
+    std::vector<std::pair<GlyphNumber, GlyphNumber>> pairs;
+    if (!glyf) return pairs;
+    const GlyfTable& list = *glyf;
+    for (GlyphNumber n : list.Glyphs())
+        if (const auto* components = list.GetComponents(n))
+            for (const GlyphComponent& c : *components)
+                if (c.glyphIndex.Value() < list.GetCount() && list.GetGlyphKind(c.glyphIndex.ToNumber()) == kGlyphEmpty)
+                    pairs.emplace_back(n, c.glyphIndex.ToNumber());
+    return pairs;
+}
+
+Result<bool> Font::PlayBack(Result<bool> (UndoHistory::*playback)(const UndoHistory::PlaybackCheck&),
+                            GlyphSelection& selection) {
     // An action that finds the font changed outside the steps refuses; the
-    // history rolls the playback back and returns the refusal.
+    // history rolls the playback back and returns the refusal. So does a
+    // playback that leaves more composites built on empty glyphs than
+    // before: a composite made since the step was recorded uses a glyph the
+    // step empties.
     const SelectionInUse use(*this, selection);
-    return (undo_.*playback)();
+    const auto before = ComponentsWithoutOutline();
+    return (undo_.*playback)([this, &before]() -> Result<void> {
+        const auto after = ComponentsWithoutOutline();
+        if (after.size() <= before.size()) return {};
+        auto made = std::find_if(after.begin(), after.end(), [&before](const auto& pair) {
+            return std::find(before.begin(), before.end(), pair) == before.end();
+        });
+        if (made == after.end()) made = after.begin();
+        return Fail(UsedInCompositeText(made->second, made->first, "emptied"));
+    });
 }
 
 Result<bool> Font::Undo(GlyphSelection& selection) { return PlayBack(&UndoHistory::Undo, selection); }

@@ -153,11 +153,12 @@ bool UndoHistory::RollBack() noexcept {
     return restored;
 }
 
-Result<void> UndoHistory::PlayOrRollBack(const std::function<Result<void>()>& play,
+Result<void> UndoHistory::PlayOrRollBack(const std::function<Result<void>()>& play, const PlaybackCheck& check,
                                          std::vector<UndoEntry>* savedRepeat) {
     Result<void> played;
     try {
         played = play();
+        if (played && check) played = check();
     } catch (...) {
         if (RollBack() && savedRepeat) repeatEntries_ = std::move(*savedRepeat);
         throw;
@@ -188,7 +189,7 @@ bool UndoHistory::PlaybackAllowed(const char* whileUpdating) {
     return true;
 }
 
-Result<bool> UndoHistory::Undo() {
+Result<bool> UndoHistory::Undo(const PlaybackCheck& check) {
     closedByEndUpdate_ = false;
     if (!PlaybackAllowed("Can't Undo, in updating mode!")) {
         if (updating_) NotifyChange();
@@ -204,7 +205,7 @@ Result<bool> UndoHistory::Undo() {
     repeatEntries_.clear();
     pending_.clear();
     UndoStep& step = steps_[current_ - 1];
-    if (Result<void> played = PlayOrRollBack([&] { return step.Undo(); }, &savedRepeat); !played)
+    if (Result<void> played = PlayOrRollBack([&] { return step.Undo(); }, check, &savedRepeat); !played)
         return played.failure();
 
     // The inverse replaces the actions just run; stored in reverse order of
@@ -217,7 +218,7 @@ Result<bool> UndoHistory::Undo() {
     return true;
 }
 
-Result<bool> UndoHistory::Redo() {
+Result<bool> UndoHistory::Redo(const PlaybackCheck& check) {
     closedByEndUpdate_ = false;
     if (!PlaybackAllowed("Can't Redo, in updating mode!")) {
         if (updating_) NotifyChange();
@@ -233,7 +234,7 @@ Result<bool> UndoHistory::Redo() {
     repeatEntries_.clear();
     pending_.clear();
     UndoStep& step = steps_[current_];
-    if (Result<void> played = PlayOrRollBack([&] { return step.Redo(); }, &savedRepeat); !played)
+    if (Result<void> played = PlayOrRollBack([&] { return step.Redo(); }, check, &savedRepeat); !played)
         return played.failure();
 
     // Undo runs the inverse from the last action to the first: keep the
@@ -246,7 +247,7 @@ Result<bool> UndoHistory::Redo() {
     return true;
 }
 
-Result<bool> UndoHistory::Repeat() {
+Result<bool> UndoHistory::Repeat(const PlaybackCheck& check) {
     if (!PlaybackAllowed("Can't Repeat, in updating mode!")) return false;
     if (repeatEntries_.empty()) {
         NotifyChange();
@@ -262,7 +263,7 @@ Result<bool> UndoHistory::Repeat() {
             if (Result<void> played = entry.action(); !played) return played;
         return {};
     };
-    if (Result<void> played = PlayOrRollBack(playAll); !played) return played.failure();
+    if (Result<void> played = PlayOrRollBack(playAll, check); !played) return played.failure();
     mode_ = Mode::Idle;
 
     if (!pending_.empty()) {

@@ -187,12 +187,17 @@ public:
     }
     void ClearRepeat();
 
-    // Play back; true when something was played back. If an action refuses
-    // or throws, the changes made so far are rolled back and the history
-    // stays as it was: the refusal is returned, the exception propagates.
-    Result<bool> Undo();
-    Result<bool> Redo();
-    Result<bool> Repeat();
+    // What a playback must leave true, checked once its actions ran; a
+    // refusal is rolled back as an action's is.
+    using PlaybackCheck = std::function<Result<void>()>;
+
+    // Play back; true when something was played back. If an action or the
+    // check refuses, or an action throws, the changes made so far are rolled
+    // back and the history stays as it was: the refusal is returned, the
+    // exception propagates.
+    Result<bool> Undo(const PlaybackCheck& check = {});
+    Result<bool> Redo(const PlaybackCheck& check = {});
+    Result<bool> Repeat(const PlaybackCheck& check = {});
 
     bool CanUndo() const;
     bool CanRedo() const;
@@ -240,7 +245,7 @@ private:
     // Runs play. When an action refuses or throws, rolls back what it
     // changed (and, when that works, puts savedRepeat back as the repeat
     // list) and returns the refusal or passes the exception on.
-    Result<void> PlayOrRollBack(const std::function<Result<void>()>& play,
+    Result<void> PlayOrRollBack(const std::function<Result<void>()>& play, const PlaybackCheck& check,
                                 std::vector<UndoEntry>* savedRepeat = nullptr);
     void DropHistory() noexcept;
     uint64_t CurrentStepId() const;

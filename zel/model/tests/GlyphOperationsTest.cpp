@@ -429,6 +429,62 @@ TEST(GlyphOperations, UndoOfInsertRefusedWhenACompositeNowUsesANewGlyph) {
     EXPECT_FALSE(font->History().PlayingBack());
 }
 
+// A composite built on a glyph after a step that empties it was undone (or
+// before one that empties it again is undone): playing the step back would
+// leave the composite without its component's outline, so it refuses and
+// leaves font and history as they were.
+TEST(GlyphOperations, PlaybackThatWouldEmptyAComponentMadeSinceIsRefused) {
+    struct Case {
+        const char* name;
+        std::function<Result<bool>(Font&)> command;
+        bool redo;  // the command is undone, the component added, then redone
+        const char* step;
+    };
+    const auto pasteGlyph = [](Font& f, GlyphNumber from, GlyphNumber into) {
+        SelectionOf(f).Assign({from});
+        const Bytes block = f.CopyGlyphsToBuffer(SelectionOf(f));
+        SelectionOf(f).Assign({into});
+        const Result<size_t> used = f.PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(f));
+        if (!used) return Result<bool>(used.failure());
+        return Result<bool>(*used > 0);
+    };
+    const std::vector<Case> cases = {
+        {"redo of Clear",
+         [](Font& f) {
+             SelectionOf(f).Assign({GlyphNumber(1)});
+             return f.ClearSelectedGlyphs(SelectionOf(f));
+         },
+         true, "Clear Glyphs"},
+        {"redo of a paste of an empty glyph", [&](Font& f) { return pasteGlyph(f, GlyphNumber(4), GlyphNumber(1)); },
+         true, "Paste Glyphs"},
+        {"undo of a paste into an empty glyph", [&](Font& f) { return pasteGlyph(f, GlyphNumber(2), GlyphNumber(4)); },
+         false, "Paste Glyphs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Glyph ID 0 and 3 (empty) are no one's component; glyph ID 2 is a
+        // composite of glyph ID 1.
+        auto font = MakeFont({{'S'}, {'S'}, {'C', {1}}, {'E'}});
+        ASSERT_TRUE(Done(c.command(*font)));
+        if (c.redo) {
+            ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
+        }
+        // The composite editor adds the glyph the step empties as a component.
+        const GlyphId component(c.redo ? 0 : 3);
+        ASSERT_TRUE(font->AddComponent(GlyphNumber(3), component).ok());
+        const FontState before = Snapshot(*font);
+        const Result<bool> played = c.redo ? font->Redo(SelectionOf(*font)) : font->Undo(SelectionOf(*font));
+        EXPECT_FALSE(played.ok());
+        if (played.ok()) continue;
+        EXPECT_EQ(played.error(), "Glyph " + std::to_string(component.Value()) + " (g" +
+                                      std::to_string(component.Value() + 1) +
+                                      ") is used in composite glyph 2 (g3) and cannot be emptied.");
+        EXPECT_EQ(Snapshot(*font), before);
+        EXPECT_EQ(c.redo ? font->History().GetRedoName() : font->History().GetUndoName(), c.step);
+        EXPECT_FALSE(font->History().PlayingBack());
+    }
+}
+
 TEST(GlyphOperations, CopyWritesTheSelectionBlock) {
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}}, 2048);
     SelectionOf(*font).Assign(
