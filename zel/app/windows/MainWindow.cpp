@@ -568,36 +568,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void MainWindow::OnUndo() {
-    if (ChildWindow* c = ActiveChild()) c->UndoCommand();
-    UpdateMenuItems();
-}
-
-void MainWindow::OnRedo() {
-    if (ChildWindow* c = ActiveChild()) c->RedoCommand();
-    UpdateMenuItems();
-}
-
-void MainWindow::OnRepeat() {
-    if (ChildWindow* c = ActiveChild()) c->RepeatCommand();
-    UpdateMenuItems();
-}
-
-void MainWindow::OnCut() {
-    if (ChildWindow* c = ActiveChild()) c->CutCommand();
-    UpdateMenuItems();
-}
-
-void MainWindow::OnCopy() {
-    if (ChildWindow* c = ActiveChild()) c->CopyCommand();
-    UpdateMenuItems();
-}
-
-void MainWindow::OnPaste() {
-    if (ChildWindow* c = ActiveChild()) c->PasteCommand();
-    UpdateMenuItems();
-}
-
 QPrinter& MainWindow::Printer() {
     if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return *printer_;
@@ -618,10 +588,6 @@ void MainWindow::OnGlyphInsert() {
         w->InsertCommand(asked->place, asked->count);
         UpdateMenuItems();
     }
-}
-
-void MainWindow::OnGlyphDelete() {
-    if (ChildWindow* c = ActiveChild()) c->DeleteCommand();
 }
 
 void MainWindow::OnGlyphClear() {

@@ -1,5 +1,5 @@
 // Which handler of the main window each command of its menus and tool bar
-// runs.
+// runs, and the handlers that pass a command on to the active child.
 #include "MainWindow.h"
 #include "zel/app/program/OptionsDialog.h"
 
@@ -100,5 +100,41 @@ void MainWindow::RunMenuCommand(MenuCommand command) {
 }
 
 void MainWindow::ShowOptions() { optionsForm_->exec(); }
+
+// The commands the active child carries out itself.
+
+void MainWindow::OnUndo() {
+    if (ChildWindow* c = ActiveChild()) c->UndoCommand();
+    UpdateMenuItems();
+}
+
+void MainWindow::OnRedo() {
+    if (ChildWindow* c = ActiveChild()) c->RedoCommand();
+    UpdateMenuItems();
+}
+
+void MainWindow::OnRepeat() {
+    if (ChildWindow* c = ActiveChild()) c->RepeatCommand();
+    UpdateMenuItems();
+}
+
+void MainWindow::OnCut() {
+    if (ChildWindow* c = ActiveChild()) c->CutCommand();
+    UpdateMenuItems();
+}
+
+void MainWindow::OnCopy() {
+    if (ChildWindow* c = ActiveChild()) c->CopyCommand();
+    UpdateMenuItems();
+}
+
+void MainWindow::OnPaste() {
+    if (ChildWindow* c = ActiveChild()) c->PasteCommand();
+    UpdateMenuItems();
+}
+
+void MainWindow::OnGlyphDelete() {
+    if (ChildWindow* c = ActiveChild()) c->DeleteCommand();
+}
 
 }  // namespace zel

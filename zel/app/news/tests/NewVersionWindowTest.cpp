@@ -1,7 +1,7 @@
 // The product-news window against HTTP servers of the test's own on
 // 127.0.0.1: fetching and showing the news, the download, the checks on
 // what the server chooses, Abort, and the proxy.
-#include "GuiTestSupport.h"
+#include "zel/app/windows/tests/GuiTestSupport.h"
 
 #include "zel/app/core/ProductNews.h"
 #include "zel/app/news/DownloadProgressDialog.h"

@@ -1,6 +1,6 @@
 // The hand-over between two copies: frames read without blocking, bad
 // frames dropped, the sender's results, and two real processes.
-#include "GuiTestSupport.h"
+#include "zel/app/windows/tests/GuiTestSupport.h"
 #include "common/tests/OtherUser.h"
 
 #include "zel/app/core/ProductNews.h"

@@ -1,6 +1,6 @@
 // Opening empty and composite glyphs from the font window: the choice for
 // an empty glyph, the composite editor and its glyph picker.
-#include "GuiTestSupport.h"
+#include "zel/app/windows/tests/GuiTestSupport.h"
 #include "zel/testsupport/FontTestTables.h"
 
 #include "zel/app/core/GlyphGrid.h"

@@ -1,7 +1,7 @@
 // Printing the glyph overview: the Print command, the options dialog with
 // its size, row and column fields, and the printed pages, written as PDF
 // files through the main window's printer and judged by poppler.
-#include "GuiTestSupport.h"
+#include "zel/app/windows/tests/GuiTestSupport.h"
 
 #include "zel/app/printing/GlyphPrintJob.h"
 #include "zel/app/printing/PrintOptionsDialog.h"

@@ -1,6 +1,6 @@
 // Opening web and mail addresses, the settings routines, the about box and
 // the splash window.
-#include "GuiTestSupport.h"
+#include "zel/app/windows/tests/GuiTestSupport.h"
 
 #include "zel/app/program/AboutDialog.h"
 #include "zel/app/program/AddressOpener.h"

@@ -1,7 +1,7 @@
 // The program's own message boxes (not the scripted ones of the other window
 // tests): a report too long for the screen is summed up, with its whole text
 // in a scrollable part, and the box with its OK stays on the screen.
-#include "GuiTestSupport.h"
+#include "zel/app/windows/tests/GuiTestSupport.h"
 #include "common/bytes/ByteIO.h"
 
 #include <QMessageBox>

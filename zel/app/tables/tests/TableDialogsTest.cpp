@@ -2,7 +2,7 @@
 // PostScript glyph names edited through the dialogs, saved, and judged by
 // fontTools and ots-sanitize; fonts that lack a table; what OK, Cancel and
 // Escape keep of a pending edit.
-#include "GuiTestSupport.h"
+#include "zel/app/windows/tests/GuiTestSupport.h"
 #include "zel/testsupport/FontTestTables.h"
 
 #include "zel/app/core/GlyphGrid.h"

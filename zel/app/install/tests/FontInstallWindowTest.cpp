@@ -1,6 +1,6 @@
 // The font test view, installing a font for the desktop and opening an
 // installed one, with the test's own data and cache folders.
-#include "GuiTestSupport.h"
+#include "zel/app/windows/tests/GuiTestSupport.h"
 #include "zel/testsupport/FontTestTables.h"
 
 #include "zel/app/install/FontInstaller.h"

@@ -1,5 +1,5 @@
 // The bundled help: its pages, the Help menu and the Help buttons that show it.
-#include "GuiTestSupport.h"
+#include "zel/app/windows/tests/GuiTestSupport.h"
 
 #include "common/help/HelpWindow.h"
 #include "zel/app/glyphs/GlyphPickerDialog.h"
