@@ -15,7 +15,7 @@
 // connection).
 #pragma once
 
-#include "common/instance/qt/HandOverListener.h"
+#include "common/handover/HandOverListener.h"
 #include "common/result/Result.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "SingleInstance.h"
 
 #include "common/instance/PrivateSocketFolder.h"
-#include "common/instance/qt/HandOverListener.h"
+#include "common/handover/HandOverListener.h"
 #include "zel/app/core/WindowRules.h"
 
 #include <QDeadlineTimer>
