@@ -99,13 +99,25 @@ struct SaveTarget {
     fs::path file;        // path, or the file its links lead to
     bool exists = false;  // whether something other than a link is there
     struct stat st {};    // what is there, when it exists
-    int error = 0;        // errno when the links could not be followed
-    std::string refusal;  // why they are not followed
 };
 
+// A save of path to target (path, or where its links lead) that failed
+// with errno code.
+FileFailure SaveFailure(const fs::path& path, const fs::path& target, int code) {
+    if (target == path) return SystemFailure("Cannot save", path, code);
+    return SystemFailure("Cannot save", path.string() + " (a link to " + target.string() + ")", code);
+}
+
+// A save of path that is not made, and why (no system call failed).
+FileFailure SaveRefusal(const fs::path& path, const std::string& reason) {
+    return FileFailure{0, reason, "Cannot save " + path.string() + ": " + reason};
+}
+
 // Follows path through the symbolic links it names, each relative one from
-// its own folder, as long as each belongs to this process's user.
-SaveTarget FollowOwnLinks(const fs::path& path) {
+// its own folder, as long as each belongs to this process's user. Fails
+// when a link cannot be read, when there are too many, and on a link of
+// another user.
+Result<SaveTarget, FileFailure> FollowOwnLinks(const fs::path& path) {
     SaveTarget t;
     t.file = path;
     for (int links = 0;; ++links) {
@@ -116,21 +128,13 @@ SaveTarget FollowOwnLinks(const fs::path& path) {
             t.exists = true;
             return t;
         }
-        if (t.st.st_uid != ::geteuid()) {
-            t.refusal = (links == 0 ? std::string("it") : t.file.string()) +
-                        " is a symbolic link owned by another user, which a save does not follow";
-            return t;
-        }
-        if (links == kMaxLinks) {
-            t.error = ELOOP;
-            return t;
-        }
+        if (t.st.st_uid != ::geteuid())
+            return SaveRefusal(path, (links == 0 ? std::string("it") : t.file.string()) +
+                                         " is a symbolic link owned by another user, which a save does not follow");
+        if (links == kMaxLinks) return SaveFailure(path, t.file, ELOOP);
         std::error_code ec;
         const fs::path next = fs::read_symlink(t.file, ec);
-        if (ec) {
-            t.error = ec.value();
-            return t;
-        }
+        if (ec) return SaveFailure(path, t.file, ec.value());
         t.file = next.is_absolute() ? next : t.file.parent_path() / next;
     }
 }
@@ -146,13 +150,13 @@ FileResult WriteFileAtomically(const fs::path& path, std::span<const uint8_t> by
 AtomicFileWriter::AtomicFileWriter(fs::path path, mode_t newFileMode) : path_(std::move(path)) {
     // A name that is a link of this user's own is saved where the link
     // leads: the link stays a link, and the file it leads to is replaced.
-    const SaveTarget target = FollowOwnLinks(path_);
-    target_ = target.file;
-    if (target.error != 0 || !target.refusal.empty()) {
-        error_ = target.error;
-        refusal_ = target.refusal;
+    const Result<SaveTarget, FileFailure> followed = FollowOwnLinks(path_);
+    if (!followed) {
+        stopped_ = followed.failure();
         return;
     }
+    const SaveTarget& target = *followed;
+    target_ = target.file;
     // A folder is not replaced, whether or not its name ends in a slash:
     // the save says it is a folder, without a temporary file.
     if (target.exists && S_ISDIR(target.st.st_mode)) {
@@ -162,8 +166,8 @@ AtomicFileWriter::AtomicFileWriter(fs::path path, mode_t newFileMode) : path_(st
     // A device, a pipe or a socket is not replaced by a file (a save over
     // /dev/null or a terminal would otherwise remove it).
     if (target.exists && !S_ISREG(target.st.st_mode)) {
-        refusal_ = (target_ == path_ ? std::string("it") : target_.string()) +
-                   " is not a regular file, which a save does not replace";
+        stopped_ = SaveRefusal(path_, (target_ == path_ ? std::string("it") : target_.string()) +
+                                          " is not a regular file, which a save does not replace");
         return;
     }
     // Only a regular file hands on its permission bits; a new file gets
@@ -185,18 +189,18 @@ AtomicFileWriter::~AtomicFileWriter() {
 
 bool AtomicFileWriter::Write(std::span<const uint8_t> bytes) {
     if (error_ == 0 && fd_ >= 0) error_ = WriteAll(fd_, bytes);
-    return error_ == 0 && refusal_.empty();
+    return error_ == 0 && !stopped_;
 }
 
 bool AtomicFileWriter::WriteAt(uint64_t offset, std::span<const uint8_t> bytes) {
     if (error_ == 0 && offset > uint64_t(std::numeric_limits<off_t>::max())) error_ = EFBIG;
     if (error_ == 0 && fd_ >= 0) error_ = WriteAll(fd_, bytes, static_cast<off_t>(offset));
-    return error_ == 0 && refusal_.empty();
+    return error_ == 0 && !stopped_;
 }
 
 FileResult AtomicFileWriter::Commit() {
     if (committed_) return {};
-    if (!refusal_.empty()) return FileFailure{0, refusal_, "Cannot save " + path_.string() + ": " + refusal_};
+    if (stopped_) return *stopped_;
     int err = error_;
     if (fd_ >= 0) {
         if (err == 0 && ::fsync(fd_) != 0) err = errno;
@@ -207,8 +211,7 @@ FileResult AtomicFileWriter::Commit() {
     if (err != 0) {
         error_ = err;
         // the destructor removes the temporary file
-        if (target_ == path_) return SystemFailure("Cannot save", path_, err);
-        return SystemFailure("Cannot save", path_.string() + " (a link to " + target_.string() + ")", err);
+        return SaveFailure(path_, target_, err);
     }
     committed_ = true;
     SyncFolder(target_);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <sys/types.h>
@@ -53,8 +54,10 @@ private:
     std::filesystem::path target_;  // the file written: path_, or where its links lead
     std::filesystem::path temp_;
     int fd_ = -1;
-    int error_ = 0;        // errno of the first step that failed
-    std::string refusal_;  // why path_ is not written, when no system call failed
+    int error_ = 0;  // errno of the first write step that failed
+    // Why path_ is not written, known before anything was: a link that
+    // cannot be followed, or something there that a save does not replace.
+    std::optional<FileFailure> stopped_;
     bool committed_ = false;
 };
 

@@ -11,6 +11,7 @@
 // The grid draws its cells on several threads: run under `taskset -c 0`
 // for the figures of one processor.
 // Runs under the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "common/result/Result.h"
 #include "zel/app/core/GlyphGrid.h"
 #include "zel/app/program/UserPrompts.h"
 #include "zel/app/windows/FontWindow.h"
@@ -91,7 +92,8 @@ struct GridWindow {
     QtPrompts prompts;
     std::unique_ptr<FontWindow> window;
     PaintCounter counter;
-    std::string error;
+    // Why the window could not be opened (then window is empty).
+    Result<void> opened;
 };
 
 // The font window with HanaMinA, shown with a 1536 x 924 picture control;
@@ -99,12 +101,12 @@ struct GridWindow {
 void Open(GridWindow& g) {
     App();
     if (!QFile::exists(QString::fromLatin1(kFontPath))) {
-        g.error = std::string(kFontPath) + " is missing (Debian package fonts-hanazono)";
+        g.opened = Fail(std::string(kFontPath) + " is missing (Debian package fonts-hanazono)");
         return;
     }
     auto font = std::make_unique<Font>();
     if (!font->LoadFromFile(kFontPath)) {
-        g.error = std::string("cannot load ") + kFontPath;
+        g.opened = Fail(std::string("cannot load ") + kFontPath);
         return;
     }
     g.window = std::make_unique<FontWindow>(g.prompts);
@@ -117,7 +119,7 @@ void Open(GridWindow& g) {
     w.RedrawGlyphGrid();
     QApplication::processEvents();
     if (w.GridPicture()->size() != QSize(kGridWidth, kGridHeight)) {
-        g.error = "the picture control is not 1536 x 924";
+        g.opened = Fail("the picture control is not 1536 x 924");
         g.window.reset();
         return;
     }
@@ -223,7 +225,7 @@ void SetCounters(benchmark::State& state, double oursSeconds, const FreeTypeStep
 void Scroll(benchmark::State& state, bool wheel, int lastTop) {
     GridWindow& grid = Window();
     if (!grid.window) {
-        state.SkipWithError(grid.error.c_str());
+        state.SkipWithError(grid.opened.error().c_str());
         return;
     }
     if (!Face().face) {
@@ -285,7 +287,7 @@ void Scroll(benchmark::State& state, bool wheel, int lastTop) {
 void WholeRedraw(benchmark::State& state) {
     GridWindow& grid = Window();
     if (!grid.window) {
-        state.SkipWithError(grid.error.c_str());
+        state.SkipWithError(grid.opened.error().c_str());
         return;
     }
     FontWindow& w = *grid.window;

@@ -103,9 +103,9 @@ CentreReply TapCentre::onData(std::string_view bytes) {
                 reply.bytes += "110 1.8" + std::string(1, CR) + Ack() + GoAhead();
                 state_ = State::Blocks;
                 blocksThisCall_ = 0;
-            } else if (pg1 && !options_.refusal.empty()) {
+            } else if (pg1 && !options_.wrongPasswordText.empty()) {
                 // A centre that names the refusal and ends the call.
-                reply.bytes += options_.refusal + std::string(1, CR) + Disconnect();
+                reply.bytes += options_.wrongPasswordText + std::string(1, CR) + Disconnect();
                 reply.hangUp = true;
                 state_ = State::Done;
             } else if (++badLogons_ >= options_.logonAttempts) {

@@ -54,7 +54,7 @@ struct TapOptions {
     std::set<std::string> rejectIds;  // blocks for these pager ids are abandoned (RS)
     int logonAttempts = 3;            // wrong passwords before the centre disconnects
     bool idOnConnect = false;         // say "ID=" at once instead of waiting for a CR
-    std::string refusal;              // non-empty: a wrong password gets this text, CR, and the disconnect
+    std::string wrongPasswordText;    // non-empty: a wrong password gets this text, CR, and the disconnect
     int nakFirst = 0;                 // the first this many good blocks of a call are answered with NAK
     bool silentAfterText = false;     // a good block is taken (a MESSAGE event) and answered with nothing
 };

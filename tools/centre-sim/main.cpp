@@ -181,7 +181,7 @@ constexpr SimOption kOptions[] = {
     {"--password", ValueKind::Text, ApplyPassword},
     {"--refuse-logon", ValueKind::Text,
      [](SimSettings& s, const std::string& t, long) {
-         s.tap.refusal = t;
+         s.tap.wrongPasswordText = t;
          return true;
      }},
     {"--logon-attempts", ValueKind::Number,

@@ -112,7 +112,7 @@ TEST_F(TapCentreTest, WithOneLogonAttemptTheFirstWrongPasswordGetsTheDisconnect)
 }
 
 TEST_F(TapCentreTest, ACentreThatNamesTheRefusalEndsTheCallAtTheFirstWrongPassword) {
-    options.refusal = "BAD PASSWORD";
+    options.wrongPasswordText = "BAD PASSWORD";
     TapCentre c(options);
     const CentreReply r = [&] {
         EXPECT_EQ(c.onData(kCr).bytes, "ID=");
