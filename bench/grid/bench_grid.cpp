@@ -11,7 +11,7 @@
 // The grid draws its cells on several threads: run under `taskset -c 0`
 // for the figures of one processor.
 // Runs under the offscreen platform unless QT_QPA_PLATFORM says otherwise.
-#include "zel/app/core/GlyphGrid.h"
+#include "zel/app/windows/core/GlyphGrid.h"
 #include "zel/app/program/UserPrompts.h"
 #include "zel/app/windows/FontWindow.h"
 

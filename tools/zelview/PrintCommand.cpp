@@ -4,7 +4,7 @@
 #include "ViewCommands.h"
 
 #include "tools/common/FontFiles.h"
-#include "zel/app/core/PrintLayout.h"
+#include "zel/app/printing/core/PrintLayout.h"
 #include "zel/app/printing/GlyphPagePainter.h"
 #include "zel/model/Font.h"
 #include "zel/model/GlyfTable.h"

@@ -3,7 +3,7 @@
 #include "GuiTestSupport.h"
 #include "common/tests/OtherUser.h"
 
-#include "zel/app/core/ProductNews.h"
+#include "zel/app/news/core/ProductNews.h"
 #include "zel/app/core/WindowRules.h"
 #include "zel/app/news/NewVersionWindow.h"
 #include "zel/app/program/SingleInstance.h"

@@ -5,7 +5,7 @@
 #include "SamplesToolWindow.h"
 #include "SamplesWindow.h"
 #include "common/help/HelpWindow.h"
-#include "zel/app/core/GlyphGrid.h"
+#include "zel/app/windows/core/GlyphGrid.h"
 #include "zel/app/glyphs/GridDistanceDialog.h"
 #include "zel/app/glyphs/InsertDialog.h"
 #include "zel/app/install/FontInstaller.h"
