@@ -6,7 +6,7 @@
 #pragma once
 
 #include "zel/app/windows/core/MenuState.h"
-#include "zel/app/core/WindowRules.h"
+#include "zel/app/windows/core/RecentFiles.h"
 
 #include <QObject>
 #include <QString>

@@ -10,7 +10,8 @@
 #include "MainMenus.h"
 #include "zel/app/install/core/FontInstall.h"
 #include "zel/app/windows/core/MenuState.h"
-#include "zel/app/core/WindowRules.h"
+#include "zel/app/windows/core/GridSlider.h"
+#include "zel/app/windows/core/RecentFiles.h"
 #include "zel/app/program/SingleInstance.h"
 #include "zel/model/Font.h"
 
