@@ -12,7 +12,7 @@
 // for the figures of one processor.
 // Runs under the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "common/result/Result.h"
-#include "zel/app/core/GlyphGrid.h"
+#include "zel/app/windows/core/GlyphGrid.h"
 #include "zel/app/program/UserPrompts.h"
 #include "zel/app/windows/FontWindow.h"
 

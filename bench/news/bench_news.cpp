@@ -1,7 +1,7 @@
 // Laying out the product news: the rich text of a news file of the largest
 // size that is taken (4 MB), made of many small formatting runs, filled into
 // the news window's document.
-#include "zel/app/core/ProductNews.h"
+#include "zel/app/news/core/ProductNews.h"
 #include "zel/app/news/NewsTextDocument.h"
 
 #include <QGuiApplication>

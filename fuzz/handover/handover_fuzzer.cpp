@@ -9,7 +9,7 @@
 //      the same path; it refuses only paths too long or holding a NUL.
 //   2: a resource block. A payload read must be the bytes after the banner,
 //      and writing it gives a block that reads back to the same payload.
-#include "zel/app/core/WindowRules.h"
+#include "zel/app/program/core/HandOverFrame.h"
 #include "zel/model/ResourceData.h"
 
 #include <cstdlib>

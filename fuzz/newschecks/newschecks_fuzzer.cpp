@@ -8,7 +8,7 @@
 //   1: an address. One taken starts with http:// or https://, holds no
 //      blank or control character, and so may every redirect up to the
 //      fifth; no sixth redirect is followed.
-#include "zel/app/core/ProductNews.h"
+#include "zel/app/news/core/ProductNews.h"
 
 #include <cstdlib>
 #include <string>

@@ -3,7 +3,7 @@
 // buttons follow the header.
 //
 // Input: the file. The expiry clock is fixed.
-#include "zel/app/core/ProductNews.h"
+#include "zel/app/news/core/ProductNews.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,7 +3,7 @@
 // beyond a few bytes per input byte, however deep the groups nest.
 //
 // Input: the text.
-#include "zel/app/core/RichTextReader.h"
+#include "zel/app/news/core/RichTextReader.h"
 
 #include <cstdlib>
 #include <string>

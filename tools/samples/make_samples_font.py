@@ -4,7 +4,7 @@ shapes at 1204 units per em, one per glyph, for dragging into a glyph.
 
     /usr/bin/python3 tools/samples/make_samples_font.py [OUT.ttf]
 
-Without OUT the font goes to zel/app/core/resources/BuiltInSamples.ttf. The output
+Without OUT the font goes to zel/app/windows/core/resources/BuiltInSamples.ttf. The output
 depends on nothing but this script (fixed dates), so running it again gives
 the same bytes.
 """
@@ -154,8 +154,8 @@ def build():
 
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
-    out = argv[1] if len(argv) > 1 else os.path.join(here, "..", "..", "zel", "app", "core", "resources",
-                                                      "BuiltInSamples.ttf")
+    out = argv[1] if len(argv) > 1 else os.path.join(here, "..", "..", "zel", "app", "windows", "core",
+                                                      "resources", "BuiltInSamples.ttf")
     build().save(out)
     return 0
 

@@ -6,7 +6,7 @@
 #include "tools/common/Arguments.h"
 #include "tools/common/CommandTable.h"
 #include "tools/common/FontFiles.h"
-#include "zel/app/core/PrintLayout.h"
+#include "zel/app/printing/core/PrintLayout.h"
 #include "zel/app/printing/GlyphPagePainter.h"
 #include "zel/model/Font.h"
 #include "zel/model/GlyfTable.h"

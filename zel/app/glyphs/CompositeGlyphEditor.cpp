@@ -1,7 +1,7 @@
 #include "CompositeGlyphEditor.h"
 
 #include "GlyphPickerDialog.h"
-#include "zel/app/core/CompositeRules.h"
+#include "zel/app/glyphs/core/CompositeRules.h"
 #include "zel/app/program/UserPrompts.h"
 #include "zel/app/widgets/DialogButtons.h"
 #include "zel/app/widgets/GlyphPreview.h"

@@ -2,7 +2,7 @@
 
 #include "zel/app/widgets/DialogButtons.h"
 
-#include "zel/app/core/WindowRules.h"
+#include "zel/app/glyphs/core/InsertCount.h"
 #include "zel/app/program/UserPrompts.h"
 
 #include <QEvent>

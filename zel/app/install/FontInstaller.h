@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/result/Result.h"
-#include "zel/app/core/FontInstall.h"
+#include "zel/app/install/core/FontInstall.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "FontTestView.h"
 
 #include "common/textbox/PasteSafeTextEdit.h"
-#include "zel/app/core/FontInstall.h"
+#include "zel/app/install/core/FontInstall.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

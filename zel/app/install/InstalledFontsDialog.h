@@ -1,7 +1,7 @@
 // "Installed Fonts": the TrueType fonts installed for the desktop, to open one.
 #pragma once
 
-#include "zel/app/core/FontInstall.h"
+#include "zel/app/install/core/FontInstall.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "HttpTransfer.h"
 
-#include "zel/app/core/ProductNews.h"
+#include "zel/app/news/core/ProductNews.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "HttpTransfer.h"
-#include "zel/app/core/ProductNews.h"
+#include "zel/app/news/core/ProductNews.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "NewsTextDocument.h"
 
-#include "zel/app/core/RichTextReader.h"
+#include "zel/app/news/core/RichTextReader.h"
 
 #include <QTextCharFormat>
 #include <QTextCursor>

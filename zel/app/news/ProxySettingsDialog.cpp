@@ -1,6 +1,6 @@
 #include "ProxySettingsDialog.h"
 
-#include "zel/app/core/ProductNews.h"
+#include "zel/app/news/core/ProductNews.h"
 #include "zel/app/program/ProgramSettings.h"
 
 #include <QCheckBox>

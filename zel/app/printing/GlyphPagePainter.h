@@ -4,7 +4,7 @@
 // glyphs in square cells with their PostScript names above them.
 #pragma once
 
-#include "zel/app/core/PrintLayout.h"
+#include "zel/app/printing/core/PrintLayout.h"
 #include "zel/model/Font.h"
 
 #include <QString>

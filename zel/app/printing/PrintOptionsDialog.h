@@ -3,7 +3,7 @@
 // only the selected ones, the printer's setup, and how many pages result.
 #pragma once
 
-#include "zel/app/core/PrintLayout.h"
+#include "zel/app/printing/core/PrintLayout.h"
 
 #include <QDialog>
 

@@ -4,7 +4,7 @@
 #include "ApplicationIcon.h"
 #include "ApplicationInfo.h"
 #include "UserPrompts.h"
-#include "zel/app/core/WindowRules.h"
+#include "zel/app/program/core/Kilobytes.h"
 
 #include <QApplication>
 #include <QEvent>

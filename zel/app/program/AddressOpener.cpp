@@ -1,6 +1,6 @@
 #include "AddressOpener.h"
 
-#include "zel/app/core/WindowRules.h"
+#include "zel/app/program/core/AddressSchemes.h"
 
 #include <QDesktopServices>
 #include <QUrl>

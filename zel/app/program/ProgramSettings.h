@@ -8,7 +8,8 @@
 
 #include <optional>
 
-#include "zel/app/core/WindowRules.h"
+#include "zel/app/program/core/ProxyAddress.h"
+#include "zel/app/program/core/WindowPosition.h"
 
 class QWidget;
 

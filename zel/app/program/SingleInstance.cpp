@@ -2,7 +2,7 @@
 
 #include "common/instance/PrivateSocketFolder.h"
 #include "common/handover/HandOverListener.h"
-#include "zel/app/core/WindowRules.h"
+#include "zel/app/program/core/HandOverFrame.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>

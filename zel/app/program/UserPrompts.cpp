@@ -1,6 +1,6 @@
 #include "UserPrompts.h"
 
-#include "zel/app/core/WindowRules.h"
+#include "zel/app/program/core/LongMessage.h"
 
 #include <QApplication>
 #include <QFileDialog>

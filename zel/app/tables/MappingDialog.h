@@ -4,7 +4,7 @@
 // Cancel only close) and is not recorded for undo.
 #pragma once
 
-#include "zel/app/core/CharacterMapping.h"
+#include "zel/app/tables/core/CharacterMapping.h"
 
 #include <QDialog>
 

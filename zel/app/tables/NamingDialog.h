@@ -7,7 +7,7 @@
 // recorded for undo.
 #pragma once
 
-#include "zel/app/core/PlatformNaming.h"
+#include "zel/app/tables/core/PlatformNaming.h"
 
 #include <QDialog>
 

@@ -4,7 +4,7 @@
 // font at once (OK and Cancel only close) and is not recorded for undo.
 #pragma once
 
-#include "zel/app/core/PlatformNaming.h"
+#include "zel/app/tables/core/PlatformNaming.h"
 
 #include <QDialog>
 

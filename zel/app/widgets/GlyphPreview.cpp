@@ -1,6 +1,6 @@
 #include "GlyphPreview.h"
 
-#include "zel/app/core/PreviewGeometry.h"
+#include "zel/app/widgets/core/PreviewGeometry.h"
 #include "zel/app/platform/QtPolygonCanvas.h"
 #include "zel/model/Font.h"
 #include "zel/model/GlyfTable.h"

@@ -1,7 +1,7 @@
 #include "ChildPlacement.h"
 
 #include "ChildWindow.h"
-#include "zel/app/core/WindowRules.h"
+#include "zel/app/windows/core/ChildWindowPlacement.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

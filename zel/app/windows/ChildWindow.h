@@ -3,7 +3,7 @@
 // the menus route to it.
 #pragma once
 
-#include "zel/app/core/MenuState.h"
+#include "zel/app/windows/core/MenuState.h"
 #include "zel/model/Font.h"
 
 #include <QMdiArea>

@@ -1,9 +1,9 @@
 #include "FontWindow.h"
 
-#include "zel/app/core/FontChanges.h"
-#include "zel/app/core/GlyphGrid.h"
+#include "zel/app/windows/core/FontChanges.h"
+#include "zel/app/windows/core/GlyphGrid.h"
 #include "zel/app/core/GlyphNaming.h"
-#include "zel/app/core/PrintLayout.h"
+#include "zel/app/printing/core/PrintLayout.h"
 #include "zel/app/glyphs/CompositeGlyphEditor.h"
 #include "zel/app/glyphs/EmptyGlyphDialog.h"
 #include "zel/app/printing/GlyphPrintJob.h"

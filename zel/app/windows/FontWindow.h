@@ -5,7 +5,7 @@
 
 #include "ChildWindow.h"
 #include "GlyphGridWidget.h"
-#include "zel/app/core/GlyphGrid.h"
+#include "zel/app/windows/core/GlyphGrid.h"
 #include "zel/app/core/GlyphNaming.h"
 #include "zel/model/Font.h"
 

@@ -1,6 +1,6 @@
 #include "GlyphGridWidget.h"
 
-#include "zel/app/core/WorkerCrew.h"
+#include "zel/app/windows/core/WorkerCrew.h"
 #include "zel/app/platform/QtPolygonCanvas.h"
 #include "zel/model/TrueTypeValues.h"
 

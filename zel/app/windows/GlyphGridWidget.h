@@ -4,7 +4,7 @@
 #pragma once
 
 #include "PictureWidget.h"
-#include "zel/app/core/GlyphGrid.h"
+#include "zel/app/windows/core/GlyphGrid.h"
 #include "zel/app/core/GlyphNaming.h"
 #include "zel/model/Font.h"
 

@@ -5,8 +5,8 @@
 // the enabling it works out comes back here as a MenuState.
 #pragma once
 
-#include "zel/app/core/MenuState.h"
-#include "zel/app/core/WindowRules.h"
+#include "zel/app/windows/core/MenuState.h"
+#include "zel/app/windows/core/RecentFiles.h"
 
 #include <QObject>
 #include <QString>

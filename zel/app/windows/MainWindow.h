@@ -8,9 +8,9 @@
 #include "FontWindow.h"
 #include "GlyphEditWindow.h"
 #include "MainMenus.h"
-#include "zel/app/core/FontInstall.h"
-#include "zel/app/core/MenuState.h"
-#include "zel/app/core/WindowRules.h"
+#include "zel/app/install/core/FontInstall.h"
+#include "zel/app/windows/core/MenuState.h"
+#include "zel/app/windows/core/RecentFiles.h"
 #include "zel/app/program/SingleInstance.h"
 #include "zel/model/Font.h"
 

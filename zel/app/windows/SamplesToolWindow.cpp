@@ -2,7 +2,7 @@
 
 #include "MainWindow.h"
 #include "SamplesWindow.h"
-#include "zel/app/core/WindowRules.h"
+#include "zel/app/program/core/WindowPosition.h"
 #include "zel/app/program/ProgramSettings.h"
 
 #include <QMdiArea>

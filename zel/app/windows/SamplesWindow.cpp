@@ -1,7 +1,7 @@
 #include "SamplesWindow.h"
 
 #include "ChildWindow.h"
-#include "zel/app/core/BuiltInSamplesFont.h"
+#include "zel/app/windows/core/BuiltInSamplesFont.h"
 #include "zel/app/platform/QtPolygonCanvas.h"
 #include "zel/app/program/UserPrompts.h"
 #include "zel/model/TrueTypeValues.h"

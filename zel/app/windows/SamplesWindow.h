@@ -10,7 +10,7 @@
 #pragma once
 
 #include "PictureWidget.h"
-#include "zel/app/core/SamplesGrid.h"
+#include "zel/app/windows/core/SamplesGrid.h"
 #include "zel/model/Font.h"
 
 #include <QImage>

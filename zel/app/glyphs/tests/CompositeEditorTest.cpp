@@ -3,7 +3,7 @@
 #include "zel/app/windows/tests/GuiTestSupport.h"
 #include "zel/testsupport/FontTestTables.h"
 
-#include "zel/app/core/GlyphGrid.h"
+#include "zel/app/windows/core/GlyphGrid.h"
 #include "zel/app/glyphs/CompositeGlyphEditor.h"
 #include "zel/app/glyphs/EmptyGlyphDialog.h"
 #include "zel/app/glyphs/GlyphPickerDialog.h"

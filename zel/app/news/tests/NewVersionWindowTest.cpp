@@ -3,7 +3,7 @@
 // what the server chooses, Abort, and the proxy.
 #include "zel/app/windows/tests/GuiTestSupport.h"
 
-#include "zel/app/core/ProductNews.h"
+#include "zel/app/news/core/ProductNews.h"
 #include "zel/app/news/DownloadProgressDialog.h"
 #include "zel/app/news/NewVersionWindow.h"
 #include "zel/app/news/ProxySettingsDialog.h"

@@ -3,8 +3,8 @@
 #include "zel/app/windows/tests/GuiTestSupport.h"
 #include "common/tests/OtherUser.h"
 
-#include "zel/app/core/ProductNews.h"
-#include "zel/app/core/WindowRules.h"
+#include "zel/app/news/core/ProductNews.h"
+#include "zel/app/program/core/HandOverFrame.h"
 #include "zel/app/news/NewVersionWindow.h"
 #include "zel/app/program/SingleInstance.h"
 

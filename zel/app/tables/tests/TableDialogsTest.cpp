@@ -5,7 +5,7 @@
 #include "zel/app/windows/tests/GuiTestSupport.h"
 #include "zel/testsupport/FontTestTables.h"
 
-#include "zel/app/core/GlyphGrid.h"
+#include "zel/app/windows/core/GlyphGrid.h"
 #include "zel/app/tables/GlyphPropertiesDialog.h"
 #include "zel/app/tables/MappingDialog.h"
 #include "zel/app/tables/NamingDialog.h"

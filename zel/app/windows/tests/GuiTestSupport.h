@@ -3,7 +3,7 @@
 // copies of real fonts to open.
 #pragma once
 
-#include "zel/app/core/GlyphGrid.h"
+#include "zel/app/windows/core/GlyphGrid.h"
 #include "zel/app/program/ProgramSettings.h"
 #include "zel/app/program/UserPrompts.h"
 #include "zel/app/windows/ChildWindow.h"

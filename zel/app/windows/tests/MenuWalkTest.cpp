@@ -5,8 +5,8 @@
 #include "zel/testsupport/FontTestTables.h"
 
 #include "common/help/HelpWindow.h"
-#include "zel/app/core/GlyphGrid.h"
-#include "zel/app/core/MenuState.h"
+#include "zel/app/windows/core/GlyphGrid.h"
+#include "zel/app/windows/core/MenuState.h"
 #include "zel/app/windows/GlyphEditWindow.h"
 #include "zel/model/Font.h"
 #include "zel/model/GlyfTable.h"

@@ -4,7 +4,7 @@
 #include "GuiTestSupport.h"
 #include "zel/testsupport/FontTestTables.h"
 
-#include "zel/app/core/GlyphGrid.h"
+#include "zel/app/windows/core/GlyphGrid.h"
 #include "zel/app/program/ProgramSettings.h"
 #include "zel/app/windows/GlyphEditWindow.h"
 #include "zel/app/windows/SamplesWindow.h"

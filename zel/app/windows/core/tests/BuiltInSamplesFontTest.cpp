@@ -3,7 +3,7 @@
 // makes it again.
 #include "common/tests/RunCommand.h"
 #include "common/tests/TempDir.h"
-#include "zel/app/core/BuiltInSamplesFont.h"
+#include "zel/app/windows/core/BuiltInSamplesFont.h"
 
 #include "zel/model/Font.h"
 #include "zel/model/ResourceData.h"
@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kSource = PROJECT_SOURCE_DIR;
-const fs::path kCommitted = kSource / "zel/app/core/resources/BuiltInSamples.ttf";
+const fs::path kCommitted = kSource / "zel/app/windows/core/resources/BuiltInSamples.ttf";
 
 std::vector<uint8_t> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

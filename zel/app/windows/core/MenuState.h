@@ -4,7 +4,7 @@
 // actions; the rules can so be checked without widgets.
 #pragma once
 
-#include "MenuCommands.h"
+#include "zel/app/core/MenuCommands.h"
 
 #include <map>
 #include <optional>

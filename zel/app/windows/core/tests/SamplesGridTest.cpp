@@ -1,7 +1,7 @@
-#include "zel/app/core/SamplesGrid.h"
+#include "zel/app/windows/core/SamplesGrid.h"
 #include "zel/testsupport/FontTestTables.h"
 
-#include "zel/app/core/BuiltInSamplesFont.h"
+#include "zel/app/windows/core/BuiltInSamplesFont.h"
 #include "zel/editor/OutlineEditor.h"
 #include "zel/model/Font.h"
 #include "zel/testsupport/ShownMessages.h"

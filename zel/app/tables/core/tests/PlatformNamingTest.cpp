@@ -1,5 +1,5 @@
 // The platform and naming dialogs' decisions over 'name' and 'cmap'.
-#include "zel/app/core/PlatformNaming.h"
+#include "zel/app/tables/core/PlatformNaming.h"
 
 #include <gtest/gtest.h>
 

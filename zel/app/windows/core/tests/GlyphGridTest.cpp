@@ -1,4 +1,4 @@
-#include "zel/app/core/GlyphGrid.h"
+#include "zel/app/windows/core/GlyphGrid.h"
 
 #include <gtest/gtest.h>
 

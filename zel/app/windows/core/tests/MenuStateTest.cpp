@@ -1,4 +1,4 @@
-#include "zel/app/core/MenuState.h"
+#include "zel/app/windows/core/MenuState.h"
 
 #include <gtest/gtest.h>
 

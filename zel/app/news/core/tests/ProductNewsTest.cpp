@@ -1,4 +1,4 @@
-#include "zel/app/core/ProductNews.h"
+#include "zel/app/news/core/ProductNews.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "zel/app/core/WorkerCrew.h"
+#include "zel/app/windows/core/WorkerCrew.h"
 
 #include <gtest/gtest.h>
 

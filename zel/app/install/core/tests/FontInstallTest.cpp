@@ -1,4 +1,4 @@
-#include "zel/app/core/FontInstall.h"
+#include "zel/app/install/core/FontInstall.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "zel/app/core/PrintLayout.h"
+#include "zel/app/printing/core/PrintLayout.h"
 
 #include <gtest/gtest.h>
 

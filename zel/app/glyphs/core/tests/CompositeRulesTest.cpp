@@ -1,4 +1,4 @@
-#include "zel/app/core/CompositeRules.h"
+#include "zel/app/glyphs/core/CompositeRules.h"
 #include "zel/model/GlyfTable.h"
 #include "zel/model/PostTable.h"
 

@@ -1,4 +1,4 @@
-#include "zel/app/core/RichTextReader.h"
+#include "zel/app/news/core/RichTextReader.h"
 
 #include <gtest/gtest.h>
 
