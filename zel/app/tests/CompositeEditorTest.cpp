@@ -57,7 +57,7 @@ protected:
         GuiTest::TearDown();
     }
 
-    GlyfTable& Glyphs() { return *Tables(*w->LoadedFont()).glyf; }
+    GlyfTable& Glyphs() { return *Tables(*w->LoadedFont()).Glyf(); }
 
     GlyphNumber Named(const char* name) {
         const GlyphNumber g = GlyphNamed(*w, name);

@@ -157,7 +157,7 @@ TEST_F(GlyphEditWindowTest, AnEditorOpenedMaximisedFitsTheGlyphToTheMaximisedVie
 // In a font without glyph names the Window menu still tells the font window
 // and each of its editors apart: an editor's caption gives its glyph's number.
 TEST_F(GlyphEditWindowTest, WindowMenuTellsEditorsOfUnnamedGlyphsApart) {
-    Tables(*fontWindow->LoadedFont()).post->version = PostTable::Version3;
+    Tables(*fontWindow->LoadedFont()).Post()->version = PostTable::Version3;
     const QString file = fontWindow->FileName();
     for (GlyphNumber g : {GlyphNumber(5), GlyphNumber(6)}) {
         fontWindow->OpenGlyphEditor(g);

@@ -374,7 +374,7 @@ TEST_F(GlyphGridWidgetTest, KeptPictureEqualsFreshDrawing) {
              }},
             {"edit a component of a composite in view",
              [&] {
-                 Tables(*w->LoadedFont()).glyf->ClearGlyph(component);
+                 Tables(*w->LoadedFont()).Glyf()->ClearGlyph(component);
                  w->GlyphEdited(component);
              }},
             {"one row down after the edits", [&] { scrollBy(1); }},
@@ -515,7 +515,7 @@ TEST_F(GlyphGridWidgetTest, KindsFollowComponentChanges) {
     FontWindow* w = m->GetActiveFontWindow();
     ASSERT_NE(w, nullptr);
     SizeGrid(*w, 6 * 64, 4 * 77);
-    GlyfTable& list = *Tables(*w->LoadedFont()).glyf;
+    GlyfTable& list = *Tables(*w->LoadedFont()).Glyf();
     // A simple glyph that just one composite uses, once: without it that
     // composite, the glyph is plainly simple.
     std::vector<int> users(static_cast<size_t>(list.GetCount()) + 1, 0);

@@ -43,7 +43,7 @@ void Activate(MainWindow& m, ChildWindow* child) {
 
 // Selects glyph g of the window, the first simple glyph no composite uses when g is glyph 0.
 GlyphNumber SelectSimpleGlyph(FontWindow& w, GlyphNumber g = GlyphNumber()) {
-    GlyfTable& glyf = *Tables(*w.LoadedFont()).glyf;
+    GlyfTable& glyf = *Tables(*w.LoadedFont()).Glyf();
     if (g == GlyphNumber())
         for (GlyphNumber i : GlyphNumbers(w.LoadedFont()->GlyphCount()))
             if (glyf.GetGlyphKind(i) == kGlyphSimple && !glyf.IsUsedAsComponent(i)) {
@@ -725,7 +725,7 @@ TEST_F(MainWindowTest, RefusedCutLeavesTheClipboardAsItWas) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
-    GlyfTable& glyf = *Tables(*w->LoadedFont()).glyf;
+    GlyfTable& glyf = *Tables(*w->LoadedFont()).Glyf();
     const GlyphNumber simple = SelectSimpleGlyph(*w);
     m->OnCopy();
     const QString type = QString::fromLatin1(GlyphSelectionMimeType);

@@ -138,7 +138,7 @@ TEST_F(MenuWalkTest, EveryCommandIsOnAndDoesItsWork) {
     }
 
     // Glyph commands on a selection, undone and redone.
-    GlyfTable& glyphs = *Tables(*w->LoadedFont()).glyf;
+    GlyfTable& glyphs = *Tables(*w->LoadedFont()).Glyf();
     const int count = w->LoadedFont()->GlyphCount();
     GlyphNumber g(100);  // a simple glyph no composite uses
     while (glyphs.GetGlyphKind(g) != kGlyphSimple || glyphs.IsUsedAsComponent(g)) g = GlyphNumber(g.Value() + 1);

@@ -67,7 +67,7 @@ struct Scenario {
 // A block from a font with 1000 units per em: two outlines scaled on paste.
 Bytes ForeignBlock() {
     auto source = MakeFont({{'S'}, {'S'}, {'E'}}, 1000);
-    Tables(*source).glyf->GetGlyphArrays(GlyphNumber(1)).instructions.clear();
+    Tables(*source).Glyf()->GetGlyphArrays(GlyphNumber(1)).instructions.clear();
     SelectionOf(*source).Assign({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
     return source->CopyGlyphsToBuffer(SelectionOf(*source));
 }

@@ -140,9 +140,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(messages.Shown(font.LoadFromMemory(BuiltInSamplesFont())));
         ASSERT_EQ(font.GlyphCount(), 10);
-        Tables(font).glyf->SetGlyphKind(GlyphNumber(9), kGlyphEmpty);
-        Tables(font).glyf->SetGlyphKind(GlyphNumber(10), kGlyphComposite);
-        Tables(font).glyf->AddComponent(GlyphNumber(10), GlyphId(0));
+        Tables(font).Glyf()->SetGlyphKind(GlyphNumber(9), kGlyphEmpty);
+        Tables(font).Glyf()->SetGlyphKind(GlyphNumber(10), kGlyphComposite);
+        Tables(font).Glyf()->AddComponent(GlyphNumber(10), GlyphId(0));
         ASSERT_EQ(font.Glyf()->GetComponentCount(GlyphNumber(10)), 1);
     }
     ShownMessages messages;
@@ -184,7 +184,7 @@ TEST_F(SampleBlock, NothingToCarry) {
 
 TEST_F(SampleBlock, SimpleGlyphWithoutContoursCarriesNothing) {
     GlyphArrays none;
-    Tables(font).glyf->SetGlyphArrays(GlyphNumber(1), std::move(none));
+    Tables(font).Glyf()->SetGlyphArrays(GlyphNumber(1), std::move(none));
     ASSERT_EQ(font.Glyf()->GetGlyphKind(GlyphNumber(1)), kGlyphSimple);
     EXPECT_TRUE(SampleContoursBlock(font, 0).empty());
 }
