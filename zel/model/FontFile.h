@@ -2,10 +2,11 @@
 // object per kind of table, and the facts of the file they were read from
 // or written to (its header, its size, the tables it held that are not
 // kept). It knows which tag names which table, tells a TrueType font from
-// files of other kinds, reads the table directory and the tables, and
-// writes them back as a file with its checksums. What the tables mean to
-// one another (the glyph count, the derived values, the edits) is the
-// font's part (Font.h).
+// files of other kinds, reads the table directory and the tables
+// (FontFile.cpp), and writes them back as a file with its checksums
+// (FontFileWriter.cpp); the kinds of table are in FontTableKinds.h. What
+// the tables mean to one another (the glyph count, the derived values, the
+// edits) is the font's part (Font.h).
 #pragma once
 
 #include "CmapTable.h"
