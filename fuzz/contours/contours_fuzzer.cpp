@@ -29,7 +29,7 @@ std::unique_ptr<Font> MakeFont(uint16_t unitsPerEm) {
     tables.Set(std::make_unique<MaxpTable>());
     tables.Set(std::make_unique<HeadTable>());
     tables.Head()->unitsPerEm = unitsPerEm;
-    tables.Glyf()->InsertGlyph(GlyphNumber(1), kGlyphSimple);
+    tables.Glyf()->InsertGlyph(GlyphNumber(1), GlyphKind::Simple);
     GlyphArrays arrays;
     arrays.points = {{1, 0, 0}, {1, 100, 0}, {0, 50, 70}, {1, 10, 10}, {1, 20, 10}, {1, 20, 20}};
     arrays.endPts = {2, 5};

@@ -29,7 +29,9 @@ std::unique_ptr<Font> MakeFont(uint16_t unitsPerEm) {
     tables.Head()->unitsPerEm = unitsPerEm;
     for (GlyphNumber glyph : GlyphNumbers(8)) {
         const uint16_t g = glyph.Value();
-        tables.Glyf()->InsertGlyph(glyph, g % 3 == 0 ? kGlyphComposite : g % 3 == 1 ? kGlyphSimple : kGlyphEmpty);
+        tables.Glyf()->InsertGlyph(glyph, g % 3 == 0   ? GlyphKind::Composite
+                                          : g % 3 == 1 ? GlyphKind::Simple
+                                                       : GlyphKind::Empty);
         if (g % 3 == 0) tables.Glyf()->AddComponent(glyph, GlyphId(0));
         if (g % 3 == 1) {
             GlyphArrays arrays;

@@ -229,7 +229,7 @@ void Font::SetGlyphOutline(GlyphNumber glyph, GlyphArrays&& arrays) {
 void Font::EmptyGlyph(GlyphNumber glyph) {
     if (!file_.Glyf()) return;
     file_.Glyf()->ClearGlyph(glyph);
-    file_.Glyf()->SetGlyphKind(glyph, kGlyphEmpty);
+    file_.Glyf()->SetGlyphKind(glyph, GlyphKind::Empty);
     MarkChanged();
 }
 

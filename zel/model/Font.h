@@ -291,7 +291,7 @@ public:
     };
     struct GlyphInsertStep {
         GlyphNumber glyph;
-        GlyphKind kind = kGlyphEmpty;
+        GlyphKind kind = GlyphKind::Empty;
     };
     struct GlyphHeaderStep {
         GlyphNumber glyph;

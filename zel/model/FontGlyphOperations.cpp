@@ -74,7 +74,7 @@ void BoxOf(const std::vector<GlyphPoint>& points, SimpleGlyphData& glyph) {
 // One glyph of a checked selection block.
 struct PastedGlyph {
     GlyphNumber number;
-    GlyphKind kind = kGlyphEmpty;
+    GlyphKind kind = GlyphKind::Empty;
     SimpleGlyphData simple;
 };
 
@@ -100,7 +100,7 @@ Result<PastedBlock> ReadSelectionBlock(std::span<const uint8_t> block, uint16_t 
         if (!next) return Fail(next.error());
         SelectionBlockGlyph& read = *next;
         PastedGlyph g{GlyphNumber(read.number), read.kind, {}};
-        if (g.kind == kGlyphSimple) {
+        if (g.kind == GlyphKind::Simple) {
             static_cast<GlyphArrays&>(g.simple) = std::move(read.arrays);
             if (scale != 1.0) {
                 for (GlyphPoint& point : g.simple.points) {
@@ -285,7 +285,7 @@ void Font::RestoreGlyphTableEntries(const GlyphTableEntriesStep& step) {
 // Makes the glyph that composite (selected) and records ClearGlyph.
 void Font::RestoreCompositeGlyph(const CompositeGlyphStep& step) {
     const GlyphNumber glyph = step.glyph;
-    file_.Glyf()->SetGlyphKind(glyph, kGlyphComposite);
+    file_.Glyf()->SetGlyphKind(glyph, GlyphKind::Composite);
     SelectGlyph(glyph, true);
     // The list hands out its composite data read-only; this font owns the list.
     auto* composite = const_cast<CompositeGlyphData*>(file_.Glyf()->GetCompositeGlyph(glyph));
@@ -374,7 +374,7 @@ Result<void> Font::DeleteGlyph(const GlyphStep& step) {
                     if (m.glyph == GlyphId(1)) entries.mappings.push_back({t.Id(), m});
     }
     undo_.AddUndo(this, &Font::RestoreGlyphTableEntries, std::move(entries));
-    undo_.AddUndo(this, &Font::InsertGlyph, GlyphInsertStep{glyph, kGlyphSimple});
+    undo_.AddUndo(this, &Font::InsertGlyph, GlyphInsertStep{glyph, GlyphKind::Simple});
     RemoveGlyphs(glyph, 1);
     return {};
 }
@@ -387,7 +387,7 @@ Result<void> Font::InsertGlyph(const GlyphInsertStep& step) {
         throw std::out_of_range(GlyphText(glyph) + " cannot be inserted into this font.");
     if (size_t(file_.Glyf()->GetCount()) >= kMaxGlyphs)
         return Fail("The font already has 65535 glyphs; no glyph can be inserted.");
-    if (step.kind == kGlyphSimple) undo_.AddUndo(this, &Font::DeleteGlyph, GlyphStep{glyph});
+    if (step.kind == GlyphKind::Simple) undo_.AddUndo(this, &Font::DeleteGlyph, GlyphStep{glyph});
     InsertEmptyGlyphs(glyph, 1, step.kind);
     return {};
 }
@@ -441,7 +441,7 @@ Result<void> Font::InsertGlyphBlocks(const GlyphBlocksStep& step) {
         file_.Post() ? GlyphNames(*file_.Post()) : std::unordered_set<std::string>();
     for (size_t k = 0; k < positions.size(); ++k) {
         const GlyphNumber at(positions[k].Value() + k * size_t(b));
-        InsertEmptyGlyphs(at, static_cast<uint16_t>(b), kGlyphEmpty, &names);
+        InsertEmptyGlyphs(at, static_cast<uint16_t>(b), GlyphKind::Empty, &names);
         shifted.push_back(at);
     }
     undo_.AddUndo(this, &Font::DeleteGlyphBlocks, GlyphBlocksStep{std::move(shifted), b});
@@ -488,7 +488,7 @@ Result<void> Font::DeleteGlyphBlocks(const GlyphBlocksStep& step) {
 // selection is used in a composite glyph; verb says what was asked.
 Result<void> Font::SelectionFreeOfComponents(const std::vector<GlyphNumber>& selection, const char* verb) const {
     for (GlyphNumber g : selection)
-        if (file_.Glyf()->GetGlyphKind(g) == kGlyphSimple)
+        if (file_.Glyf()->GetGlyphKind(g) == GlyphKind::Simple)
             if (const GlyphNumber user = CompositeUsing(g); user != GlyphNumber())
                 return Fail(UsedInCompositeText(g, user, verb));
     return {};
@@ -502,7 +502,7 @@ Result<void> Font::ApplyToSelectedSimpleGlyphs(const char* stepName, const std::
     auto step = undo_.Update(stepName);
     undo_.AddUndoToPreviousStep([this, selection] { RegisterRestoreSelection(SelectionStep{selection}); });
     for (auto it = selection.rbegin(); it != selection.rend(); ++it)
-        if (file_.Glyf()->GetGlyphKind(*it) == kGlyphSimple)
+        if (file_.Glyf()->GetGlyphKind(*it) == GlyphKind::Simple)
             if (Result<void> done = operation(GlyphStep{*it}); !done) return done;
     RegisterDeselectAll();
     return {};
@@ -531,7 +531,7 @@ Result<bool> Font::DeleteSelectedGlyphs(GlyphSelection& selected) {
     if (selection.empty()) return false;
     if (Result<void> free = SelectionFreeOfComponents(selection, "deleted"); !free) return Fail(free.error());
     const auto simpleCount = std::count_if(selection.begin(), selection.end(), [&](GlyphNumber g) {
-        return file_.Glyf()->GetGlyphKind(g) == kGlyphSimple;
+        return file_.Glyf()->GetGlyphKind(g) == GlyphKind::Simple;
     });
     if (simpleCount == file_.Glyf()->GetCount())
         return Fail("The glyphs cannot all be deleted: a font needs at least one glyph.");
@@ -577,7 +577,7 @@ std::vector<uint8_t> Font::CopyGlyphsToBuffer(const GlyphSelection& selection) c
         SelectionBlockGlyph& glyph = glyphs.emplace_back();
         glyph.number = g.Value();
         glyph.kind = file_.Glyf()->GetGlyphKind(g);
-        if (glyph.kind != kGlyphSimple) continue;
+        if (glyph.kind != GlyphKind::Simple) continue;
         file_.Glyf()->GetGlyphHeader(g, glyph.header);
         glyph.arrays = *file_.Glyf()->GetSimpleGlyph(g);
     }
@@ -592,7 +592,7 @@ std::string Font::ForeignPasteNote(const uint8_t* block, size_t length) {
     for (uint32_t i = 0; i < reader.GlyphCount(); ++i) {
         const Result<SelectionBlockGlyph> glyph = reader.ReadGlyph();
         if (!glyph) return {};
-        if (glyph->kind == kGlyphComposite) ++composites;
+        if (glyph->kind == GlyphKind::Composite) ++composites;
     }
     if (composites == 0) return {};
     const std::string which =
@@ -656,9 +656,9 @@ bool HasOutline(const GlyfTable& glyf, GlyphNumber glyph) { return glyf.GetGlyph
 // components (given nullptr) or with none.
 bool LeavesNoOutline(const PastedGlyph& pasted, const CompositeGlyphData* given) {
     switch (pasted.kind) {
-        case kGlyphSimple:
+        case GlyphKind::Simple:
             return pasted.simple.endPts.empty();
-        case kGlyphComposite:
+        case GlyphKind::Composite:
             return !given || given->components.empty();
         default:
             return true;
@@ -744,7 +744,7 @@ Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length, 
     std::vector<const CompositeGlyphData*> given(glyphs.size(), nullptr);
     if (source == PasteSource::ThisFont) {
         for (size_t i = 0; i < glyphs.size(); ++i) {
-            if (glyphs[i].kind != kGlyphComposite) continue;
+            if (glyphs[i].kind != GlyphKind::Composite) continue;
             const GlyphNumber from = glyphs[i].number;
             const CompositeGlyphData* composite =
                 from != GlyphNumber() && from.ToId().Value() < file_.Glyf()->GetCount()
@@ -768,7 +768,7 @@ Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length, 
         const GlyphNumber target = targets[i];
         PastedGlyph& pasted = glyphs[i];
         // Whatever the target held is recorded so that undo restores it.
-        if (file_.Glyf()->GetGlyphKind(target) != kGlyphEmpty) ClearGlyph(GlyphStep{target});
+        if (file_.Glyf()->GetGlyphKind(target) != GlyphKind::Empty) ClearGlyph(GlyphStep{target});
         if (given[i]) {
             // Selects the glyph and records ClearGlyph.
             RestoreCompositeGlyph(CompositeGlyphStep{target, composites[i]});
@@ -777,9 +777,9 @@ Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length, 
         file_.Glyf()->SetGlyphKind(target, pasted.kind);
         SelectGlyph(target, true);
         NotifyGlyphReplaced(target);
-        if (pasted.kind == kGlyphEmpty) continue;
+        if (pasted.kind == GlyphKind::Empty) continue;
         undo_.AddUndo(this, &Font::ClearGlyph, GlyphStep{target});
-        if (pasted.kind == kGlyphSimple) {
+        if (pasted.kind == GlyphKind::Simple) {
             GlyphHeader header;
             header.xMin = pasted.simple.xMin;
             header.yMin = pasted.simple.yMin;

@@ -46,7 +46,7 @@ GlyphNumber SelectSimpleGlyph(FontWindow& w, GlyphNumber g = GlyphNumber()) {
     GlyfTable& glyf = *Tables(*w.LoadedFont()).Glyf();
     if (g == GlyphNumber())
         for (GlyphNumber i : GlyphNumbers(w.LoadedFont()->GlyphCount()))
-            if (glyf.GetGlyphKind(i) == kGlyphSimple && !glyf.IsUsedAsComponent(i)) {
+            if (glyf.GetGlyphKind(i) == GlyphKind::Simple && !glyf.IsUsedAsComponent(i)) {
                 g = i;
                 break;
             }
@@ -714,7 +714,7 @@ TEST_F(MainWindowTest, PasteChecksTheClipboardBlockAndWorksAcrossWindows) {
     Activate(*m, b);
     EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
     m->OnPaste();
-    EXPECT_EQ(b->LoadedFont()->Glyf()->GetGlyphKind(GlyphNumber(1)), kGlyphSimple);
+    EXPECT_EQ(b->LoadedFont()->Glyf()->GetGlyphKind(GlyphNumber(1)), GlyphKind::Simple);
     EXPECT_EQ(b->LoadedFont()->Glyf()->GetSimpleGlyph(GlyphNumber(1))->points.size(),
               a->LoadedFont()->Glyf()->GetSimpleGlyph(g)->points.size());
     EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Paste Glyphs"));
@@ -735,7 +735,7 @@ TEST_F(MainWindowTest, RefusedCutLeavesTheClipboardAsItWas) {
 
     GlyphNumber component;
     for (GlyphNumber g : GlyphNumbers(w->LoadedFont()->GlyphCount()))
-        if (glyf.GetGlyphKind(g) == kGlyphSimple && glyf.IsUsedAsComponent(g)) {
+        if (glyf.GetGlyphKind(g) == GlyphKind::Simple && glyf.IsUsedAsComponent(g)) {
             component = g;
             break;
         }
@@ -760,7 +760,7 @@ TEST_F(MainWindowTest, RefusedCutLeavesTheClipboardAsItWas) {
     w->Selection().Set(component, false);
     GlyphNumber other;
     for (GlyphNumber g : GlyphNumbers(w->LoadedFont()->GlyphCount()))
-        if (g > simple && glyf.GetGlyphKind(g) == kGlyphSimple && !glyf.IsUsedAsComponent(g)) {
+        if (g > simple && glyf.GetGlyphKind(g) == GlyphKind::Simple && !glyf.IsUsedAsComponent(g)) {
             other = g;
             break;
         }

@@ -50,7 +50,7 @@ FileState Aged(const QString& path) {
 GlyphNumber SelectFreeGlyph(FontWindow& w) {
     GlyfTable& list = *Tables(*w.LoadedFont()).Glyf();
     for (GlyphNumber g : GlyphNumbers(w.LoadedFont()->GlyphCount()))
-        if (list.GetGlyphKind(g) == kGlyphSimple && !list.IsUsedAsComponent(g)) {
+        if (list.GetGlyphKind(g) == GlyphKind::Simple && !list.IsUsedAsComponent(g)) {
             w.Selection().Assign({g});
             return g;
         }

@@ -291,7 +291,7 @@ TEST(OutlinePlayback, UndoTheOutlineCannotTakeIsRolledBack) {
         ASSERT_FALSE(undone);
         EXPECT_EQ(undone.error(), c.message);
         EXPECT_TRUE(e.History().CanUndo());
-        if (Tables(*f.font).Glyf()->GetGlyphKind(GlyphNumber(2)) != kGlyphSimple)
+        if (Tables(*f.font).Glyf()->GetGlyphKind(GlyphNumber(2)) != GlyphKind::Simple)
             Tables(*f.font).Glyf()->MakeSimpleGlyph(GlyphNumber(2));
         Tables(*f.font).Glyf()->SetGlyphArrays(GlyphNumber(2), GlyphArrays(moved));
         ASSERT_TRUE(Done(e.Undo()));

@@ -108,7 +108,7 @@ inline std::unique_ptr<Font> MakeTestFont(const std::vector<TestGlyph>& glyphs) 
     Tables(*font).Set(std::make_unique<HmtxTable>());
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const GlyphNumber number(i + 1);
-        Tables(*font).Glyf()->InsertGlyph(number, kGlyphSimple);
+        Tables(*font).Glyf()->InsertGlyph(number, GlyphKind::Simple);
         GlyphArrays arrays;
         arrays.points = glyphs[i].points;
         arrays.endPts = glyphs[i].endPts;

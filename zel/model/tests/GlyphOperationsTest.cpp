@@ -93,7 +93,7 @@ TEST(GlyphOperations, ClearEmptiesOnlySimpleGlyphsAndUndoBringsThemBack) {
     const FontState before = Snapshot(*font);
     SelectionOf(*font).Assign({GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
     ASSERT_TRUE(Done(font->ClearSelectedGlyphs(SelectionOf(*font))));
-    EXPECT_EQ(font->Glyf()->GetGlyphKind(GlyphNumber(2)), kGlyphEmpty);
+    EXPECT_EQ(font->Glyf()->GetGlyphKind(GlyphNumber(2)), GlyphKind::Empty);
     EXPECT_EQ(StateOf(*font->Glyf(), GlyphNumber(3)), before.glyphs[2]);
     EXPECT_EQ(SelectionOf(*font).Glyphs(), (Glyphs{GlyphNumber(3), GlyphNumber(4)}));  // a cleared glyph is deselected
     const FontState cleared = Snapshot(*font);
@@ -301,7 +301,7 @@ TEST(GlyphOperations, InsertPlacesAndSelections) {
         EXPECT_EQ(font->Maxp()->numGlyphs, font->Glyf()->GetCount());
         EXPECT_EQ(font->Hmtx()->Count(), font->Glyf()->GetCount());
         EXPECT_EQ(font->Post()->entries.size(), size_t(font->Glyf()->GetCount()));
-        for (GlyphNumber g : c.inserted) EXPECT_EQ(font->Glyf()->GetGlyphKind(g), kGlyphEmpty);
+        for (GlyphNumber g : c.inserted) EXPECT_EQ(font->Glyf()->GetGlyphKind(g), GlyphKind::Empty);
         const FontState inserted = Snapshot(*font);
 
         ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
@@ -467,9 +467,9 @@ TEST(GlyphOperations, PasteScalesIntoTheSelectedGlyphs) {
     EXPECT_EQ(pasted.endPts, original.endPts);
     EXPECT_EQ(pasted.box[0], xMin);  // box follows the scaled points
     EXPECT_EQ(pasted.box[2], xMax);
-    EXPECT_EQ(Tables(*target).Glyf()->GetGlyphKind(GlyphNumber(4)), kGlyphComposite);
+    EXPECT_EQ(Tables(*target).Glyf()->GetGlyphKind(GlyphNumber(4)), GlyphKind::Composite);
     EXPECT_EQ(Tables(*target).Glyf()->GetComponentCount(GlyphNumber(4)), 0);
-    EXPECT_EQ(Tables(*target).Glyf()->GetGlyphKind(GlyphNumber(6)), kGlyphEmpty);
+    EXPECT_EQ(Tables(*target).Glyf()->GetGlyphKind(GlyphNumber(6)), GlyphKind::Empty);
     EXPECT_EQ(SelectionOf(*target).Glyphs(), (Glyphs{GlyphNumber(1), GlyphNumber(4), GlyphNumber(6)}));
 
     ASSERT_TRUE(Done(target->Undo(SelectionOf(*target))));
@@ -487,7 +487,7 @@ TEST(GlyphOperations, PasteUsesStoredNumbersWhenTheSelectionDiffers) {
     EXPECT_EQ(StateOf(*Tables(*target).Glyf(), GlyphNumber(2)),
               StateOf(*Tables(*source).Glyf(), GlyphNumber(2)));  // same units per em: box as stored
     EXPECT_EQ(StateOf(*Tables(*target).Glyf(), GlyphNumber(5)), StateOf(*Tables(*source).Glyf(), GlyphNumber(5)));
-    EXPECT_EQ(Tables(*target).Glyf()->GetGlyphKind(GlyphNumber(1)), kGlyphEmpty);
+    EXPECT_EQ(Tables(*target).Glyf()->GetGlyphKind(GlyphNumber(1)), GlyphKind::Empty);
 }
 
 // Whatever the target held comes back with undo, whatever the block held
@@ -721,7 +721,7 @@ TEST(GlyphOperations, PastedCompositesKeepTheirComponentsWithinOneFont) {
     auto other = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}, {'S'}, {'E'}});
     SelectionOf(*other).Assign({GlyphNumber(4)});
     ASSERT_EQ(Used(other->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*other))), block.size());
-    EXPECT_EQ(other->Glyf()->GetGlyphKind(GlyphNumber(4)), kGlyphComposite);
+    EXPECT_EQ(other->Glyf()->GetGlyphKind(GlyphNumber(4)), GlyphKind::Composite);
     EXPECT_TRUE(ComponentIds(*other, 4).empty());
 
     SelectionOf(*font).Assign({GlyphNumber(1), GlyphNumber(3), GlyphNumber(5)});
@@ -782,7 +782,7 @@ TEST(GlyphOperations, PastesOfCompositesThatCannotBeBuiltAreRefused) {
          {{'S'}, {'C', {0}}, {'S'}},
          {GlyphNumber(2)},
          {GlyphNumber(3)},
-         [](Font& f) { Tables(f).Glyf()->SetGlyphKind(GlyphNumber(2), kGlyphEmpty); },
+         [](Font& f) { Tables(f).Glyf()->SetGlyphKind(GlyphNumber(2), GlyphKind::Empty); },
          "The glyphs cannot be pasted: glyph 1 (g2) of this font is no longer a composite glyph."},
     };
     for (const Case& c : cases) {

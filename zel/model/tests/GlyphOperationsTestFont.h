@@ -42,7 +42,7 @@ struct Refusals {
 
 // One glyph as a value: kind, outline or components, box.
 struct GlyphState {
-    int16_t kind = kGlyphEmpty;
+    GlyphKind kind = GlyphKind::Empty;
     std::vector<std::tuple<int, double, double>> points;
     std::vector<uint16_t> endPts;
     std::vector<uint8_t> instructions;
@@ -142,7 +142,7 @@ inline std::unique_ptr<Font> MakeFont(const std::vector<GlyphShape>& shapes, uin
         const GlyphNumber glyph(number);
         const GlyphShape& shape = shapes[i];
         if (shape.kind == 'S') {
-            Tables(*font).Glyf()->InsertGlyph(glyph, kGlyphSimple);
+            Tables(*font).Glyf()->InsertGlyph(glyph, GlyphKind::Simple);
             SimpleGlyphData outline = Outline(10.0 * number, 100 + number, 1 + int(i % 2));
             GlyphHeader header;
             header.xMin = outline.xMin, header.yMin = outline.yMin, header.xMax = outline.xMax,
@@ -151,10 +151,10 @@ inline std::unique_ptr<Font> MakeFont(const std::vector<GlyphShape>& shapes, uin
             Tables(*font).Glyf()->SetGlyphArrays(glyph, std::move(static_cast<GlyphArrays&>(outline)));
             if (i % 3 == 0) Tables(*font).Glyf()->GetGlyphArrays(glyph).instructions = {0xB0, uint8_t(i), 0x1D};
         } else if (shape.kind == 'C') {
-            Tables(*font).Glyf()->InsertGlyph(glyph, kGlyphComposite);
+            Tables(*font).Glyf()->InsertGlyph(glyph, GlyphKind::Composite);
             for (uint16_t id : shape.components) Tables(*font).Glyf()->AddComponent(glyph, GlyphId(id));
         } else {
-            Tables(*font).Glyf()->InsertGlyph(glyph, kGlyphEmpty);
+            Tables(*font).Glyf()->InsertGlyph(glyph, GlyphKind::Empty);
         }
         Tables(*font).Hmtx()->metrics.push_back(
             {static_cast<uint16_t>(500 + number), static_cast<int16_t>(number - 5)});

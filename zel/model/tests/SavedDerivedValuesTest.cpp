@@ -287,7 +287,7 @@ protected:
                 GlyphSelection selection;
                 EXPECT_TRUE(font.InsertGlyphs(Font::InsertAt::AfterLast, 1, selection).ok());
                 const GlyphNumber n(font.GlyphCount());
-                Tables(font).Glyf()->SetGlyphKind(n, kGlyphComposite);
+                Tables(font).Glyf()->SetGlyphKind(n, GlyphKind::Composite);
                 Tables(font).Glyf()->AddComponent(n, a.ToId());
                 Tables(font).Glyf()->AddComponent(n, b.ToId());
                 std::vector<GlyphComponent>& parts = *Tables(font).Glyf()->GetComponents(n);

@@ -56,7 +56,7 @@ std::unique_ptr<Font> OneGlyphFont(GlyphArrays arrays, HorMetric metric) {
     auto font = std::make_unique<Font>();
     Tables(*font).Set(std::make_unique<GlyfTable>());
     Tables(*font).Set(std::make_unique<HmtxTable>());
-    Tables(*font).Glyf()->InsertGlyph(GlyphNumber(1), kGlyphSimple);
+    Tables(*font).Glyf()->InsertGlyph(GlyphNumber(1), GlyphKind::Simple);
     Tables(*font).Glyf()->SetGlyphArrays(GlyphNumber(1), std::move(arrays));
     Tables(*font).Hmtx()->metrics.push_back(metric);
     return font;
