@@ -86,7 +86,7 @@ struct Scene {
         font = LoadedFont(subject.path);
         if (!font) return false;
         glyph = subject.code ? GlyphForCode(*font, subject.code) : LargestSimpleGlyph(*font);
-        if (glyph == GlyphNumber() || font->Glyf()->GetGlyphKind(glyph) != kGlyphSimple) return false;
+        if (glyph == GlyphNumber() || font->Glyf()->GetGlyphKind(glyph) != GlyphKind::Simple) return false;
         GlyphHeader header;
         font->Glyf()->GetGlyphHeader(glyph, header);
         view.SetSize(kWidth, kHeight);

@@ -24,17 +24,17 @@ namespace {
 
 std::unique_ptr<Font> MakeFont(uint16_t unitsPerEm) {
     auto font = std::make_unique<Font>();
-    FontTestTables tables(*font);
-    tables.glyf = std::make_unique<GlyfTable>();
-    tables.maxp = std::make_unique<MaxpTable>();
-    tables.head = std::make_unique<HeadTable>();
-    tables.head->unitsPerEm = unitsPerEm;
-    tables.glyf->InsertGlyph(GlyphNumber(1), kGlyphSimple);
+    FontFile& tables = Tables(*font);
+    tables.Set(std::make_unique<GlyfTable>());
+    tables.Set(std::make_unique<MaxpTable>());
+    tables.Set(std::make_unique<HeadTable>());
+    tables.Head()->unitsPerEm = unitsPerEm;
+    tables.Glyf()->InsertGlyph(GlyphNumber(1), GlyphKind::Simple);
     GlyphArrays arrays;
     arrays.points = {{1, 0, 0}, {1, 100, 0}, {0, 50, 70}, {1, 10, 10}, {1, 20, 10}, {1, 20, 20}};
     arrays.endPts = {2, 5};
-    tables.glyf->SetGlyphArrays(GlyphNumber(1), std::move(arrays));
-    tables.maxp->numGlyphs = 1;
+    tables.Glyf()->SetGlyphArrays(GlyphNumber(1), std::move(arrays));
+    tables.Maxp()->numGlyphs = 1;
     return font;
 }
 
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (editor.ContourCount() != int32_t(2 + n) || editor.SelectedContours().size() != n) std::abort();
     std::vector<uint8_t> glyfBytes, locaBytes;
     int16_t format = 0;
-    if (!Tables(*font).glyf->SaveToTables(glyfBytes, locaBytes, format)) std::abort();
+    if (!Tables(*font).Glyf()->SaveToTables(glyfBytes, locaBytes, format)) std::abort();
     const std::vector<uint8_t> after = Contents(editor);
     if (const Result<bool> undone = editor.Undo(); !undone || !*undone || Contents(editor) != before) std::abort();
     if (const Result<bool> redone = editor.Redo(); !redone || !*redone || Contents(editor) != after) std::abort();

@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TableNotes ignored;
         if (!expanded.LoadFromTables(glyf, loca, numGlyphs, format, &ignored)) std::abort();
         for (GlyphNumber g : expanded.Glyphs())
-            if (expanded.GetGlyphKind(g) == kGlyphSimple) expanded.GetGlyphArrays(g);
+            if (expanded.GetGlyphKind(g) == GlyphKind::Simple) expanded.GetGlyphArrays(g);
         std::vector<uint8_t> glyfExpanded, locaExpanded;
         int16_t expandedFormat = format;
         if (expanded.SaveToTables(glyfExpanded, locaExpanded, expandedFormat)) {

@@ -22,23 +22,25 @@ namespace {
 
 std::unique_ptr<Font> MakeFont(uint16_t unitsPerEm) {
     auto font = std::make_unique<Font>();
-    FontTestTables tables(*font);
-    tables.glyf = std::make_unique<GlyfTable>();
-    tables.maxp = std::make_unique<MaxpTable>();
-    tables.head = std::make_unique<HeadTable>();
-    tables.head->unitsPerEm = unitsPerEm;
+    FontFile& tables = Tables(*font);
+    tables.Set(std::make_unique<GlyfTable>());
+    tables.Set(std::make_unique<MaxpTable>());
+    tables.Set(std::make_unique<HeadTable>());
+    tables.Head()->unitsPerEm = unitsPerEm;
     for (GlyphNumber glyph : GlyphNumbers(8)) {
         const uint16_t g = glyph.Value();
-        tables.glyf->InsertGlyph(glyph, g % 3 == 0 ? kGlyphComposite : g % 3 == 1 ? kGlyphSimple : kGlyphEmpty);
-        if (g % 3 == 0) tables.glyf->AddComponent(glyph, GlyphId(0));
+        tables.Glyf()->InsertGlyph(glyph, g % 3 == 0   ? GlyphKind::Composite
+                                          : g % 3 == 1 ? GlyphKind::Simple
+                                                       : GlyphKind::Empty);
+        if (g % 3 == 0) tables.Glyf()->AddComponent(glyph, GlyphId(0));
         if (g % 3 == 1) {
             GlyphArrays arrays;
             arrays.points = {{1, 0, 0}, {1, double(g) * 10, 0}, {0, 5, double(g) * 7}};
             arrays.endPts = {2};
-            tables.glyf->SetGlyphArrays(glyph, std::move(arrays));
+            tables.Glyf()->SetGlyphArrays(glyph, std::move(arrays));
         }
     }
-    tables.maxp->numGlyphs = 8;
+    tables.Maxp()->numGlyphs = 8;
     return font;
 }
 
@@ -89,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (font->History().CurrentStep() != 1 || font->History().GetUndoName() != "Paste Glyphs") std::abort();
     std::vector<uint8_t> glyfBytes, locaBytes;
     int16_t format = 0;
-    if (!Tables(*font).glyf->SaveToTables(glyfBytes, locaBytes, format)) std::abort();
+    if (!Tables(*font).Glyf()->SaveToTables(glyfBytes, locaBytes, format)) std::abort();
     const std::vector<uint8_t> pasted = Contents(*font);
     const auto played = [](const Result<bool>& r) { return r && *r; };
     if (!played(font->Undo(selected)) || Contents(*font) != before) std::abort();

@@ -151,7 +151,7 @@ int OutlineCommand(int argc, char** argv) {
         return 1;
     }
     const GlyphNumber glyph = GlyphId(*id).ToNumber();
-    if (font.Glyf()->GetGlyphKind(glyph) != kGlyphSimple) {
+    if (font.Glyf()->GetGlyphKind(glyph) != GlyphKind::Simple) {
         std::fprintf(stderr, "zelfont: glyph %s of %s is not a simple glyph\n", font.GlyphLabel(glyph).c_str(),
                      argv[1]);
         return 1;

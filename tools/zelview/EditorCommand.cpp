@@ -153,7 +153,7 @@ int EditorCommand(int argc, char** argv) {
         number = GlyphId(*id).ToNumber().Value();
     }
     const GlyphNumber glyph(number);
-    if (font.Glyf()->GetGlyphKind(glyph) != kGlyphSimple) {
+    if (font.Glyf()->GetGlyphKind(glyph) != GlyphKind::Simple) {
         std::fprintf(stderr, "zelview: glyph %s is not a simple glyph; the editor opens simple glyphs only\n",
                      font.GlyphLabel(glyph).c_str());
         return 1;

@@ -214,7 +214,7 @@ int32_t OutlineEditor::ContourOfPoint(int32_t p) const {
 }
 
 void OutlineEditor::UpdateGlyphBounds() {
-    if (!font_.Glyf() || font_.Glyf()->GetGlyphKind(glyph_) != kGlyphSimple) return;
+    if (!font_.Glyf() || font_.Glyf()->GetGlyphKind(glyph_) != GlyphKind::Simple) return;
     GlyphHeader header;
     font_.Glyf()->GetGlyphHeader(glyph_, header);
     header.xMin = header.yMin = header.xMax = header.yMax = 0.0;
@@ -236,7 +236,7 @@ void OutlineEditor::UpdateGlyphBounds() {
 }
 
 Result<GlyphArrays> OutlineEditor::CopyArrays() const {
-    if (!font_.Glyf() || font_.Glyf()->GetGlyphKind(glyph_) != kGlyphSimple)
+    if (!font_.Glyf() || font_.Glyf()->GetGlyphKind(glyph_) != GlyphKind::Simple)
         return Fail("Glyph " + font_.GlyphLabel(glyph_) +
                     " is no longer a simple glyph; its outline cannot be edited.");
     return Arrays();

@@ -219,7 +219,7 @@ int32_t EditorMouse::HitContour(Point pixel) const {
 
 int32_t EditorMouse::HitPoint(Point pixel) const {
     const GlyfTable* list = editor_.GetFont().Glyf();
-    if (!list || list->GetGlyphKind(editor_.Glyph()) != kGlyphSimple) return 0;
+    if (!list || list->GetGlyphKind(editor_.Glyph()) != GlyphKind::Simple) return 0;
     const std::vector<GlyphPoint>& points = editor_.Arrays().points;
     int32_t hit = 0;
     for (size_t i = 0; i < points.size(); ++i) {
@@ -256,7 +256,7 @@ void EditorMouse::SelectContoursInRect(Point a, Point b) {
 
 void EditorMouse::SelectPointsInRect(Point a, Point b) {
     const GlyfTable* list = editor_.GetFont().Glyf();
-    if (!list || list->GetGlyphKind(editor_.Glyph()) != kGlyphSimple) return;
+    if (!list || list->GetGlyphKind(editor_.Glyph()) != GlyphKind::Simple) return;
     const int32_t left = std::min(a.x, b.x) - kPointHitDistance, right = std::max(a.x, b.x) + kPointHitDistance;
     const int32_t top = std::min(a.y, b.y) - kPointHitDistance, bottom = std::max(a.y, b.y) + kPointHitDistance;
     const std::vector<GlyphPoint> points = editor_.Arrays().points;

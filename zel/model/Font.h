@@ -1,8 +1,10 @@
-// One open TrueType font: one object per supported table, loading and
-// saving the whole file.
+// One open TrueType font: its tables, held in its file container
+// (FontFile.h), loading and saving the whole file, the values derived from
+// the outlines and the edits.
 #pragma once
 
 #include "CmapTable.h"
+#include "FontFile.h"
 #include "GlyfTable.h"
 #include "GlyphSelection.h"
 #include "GlyphTypes.h"
@@ -86,10 +88,10 @@ public:
     const std::vector<std::string>& LoadNotes() const { return loadNotes_; }
     // Tags of the tables of the last loaded file that this program does not
     // keep, one per directory entry.
-    const std::vector<std::string>& DroppedTables() const { return droppedTables_; }
+    const std::vector<std::string>& DroppedTables() const { return file_.DroppedTables(); }
     // The same, each tag once (in the order it first appears) with the
     // number of its entries.
-    std::vector<std::pair<std::string, size_t>> DroppedTableCounts() const;
+    std::vector<std::pair<std::string, size_t>> DroppedTableCounts() const { return file_.DroppedTableCounts(); }
     // The 'cmap' subtables of the last loaded file that are not kept for their format.
     const std::vector<CmapDroppedSubtable>& DroppedCmapSubtables() const { return droppedCmapSubtables_; }
     // How many glyphs of the last loaded file carried instructions, which are not kept.
@@ -98,27 +100,29 @@ public:
     // (tables, glyph instructions, 'cmap' subtables); also in the load's messages.
     std::vector<std::string> NotKeptParts() const;
     // Tags of the loaded tables, in file-writing order ('glyf' and 'loca' are loaded together).
-    std::vector<std::string> LoadedTables() const;
-
-    // The checksum of a table: the sum modulo 2^32 of its big-endian 32-bit
-    // words over its length padded with zeros to a multiple of 4.
-    static uint32_t CalcTableChecksum(const uint8_t* data, size_t length);
+    std::vector<std::string> LoadedTables() const { return file_.LoadedTables(); }
 
     // How many tables the file last read or written holds.
-    uint16_t TableCount() const { return tableCount_; }
+    uint16_t TableCount() const { return file_.TableCount(); }
 
     // The tables, to read; none when the font has no such table (nothing
     // loaded yet, or a file without it or whose copy was left out). They
     // change only through the operations below and the glyph-list commands.
-    const Os2Table* Os2() const { return os2.get(); }
-    const CmapTable* Cmap() const { return cmap.get(); }
-    const GlyfTable* Glyf() const { return glyf.get(); }  // with 'loca'
-    const HeadTable* Head() const { return head.get(); }
-    const HheaTable* Hhea() const { return hhea.get(); }
-    const HmtxTable* Hmtx() const { return hmtx.get(); }
-    const MaxpTable* Maxp() const { return maxp.get(); }
-    const NameTable* Name() const { return name.get(); }
-    const PostTable* Post() const { return post.get(); }
+    const Os2Table* Os2() const { return file_.Os2(); }
+    const CmapTable* Cmap() const { return file_.Cmap(); }
+    const GlyfTable* Glyf() const { return file_.Glyf(); }  // with 'loca'
+    const HeadTable* Head() const { return file_.Head(); }
+    const HheaTable* Hhea() const { return file_.Hhea(); }
+    const HmtxTable* Hmtx() const { return file_.Hmtx(); }
+    const MaxpTable* Maxp() const { return file_.Maxp(); }
+    const NameTable* Name() const { return file_.Name(); }
+    const PostTable* Post() const { return file_.Post(); }
+
+    // The file container itself, for tests and fuzzers that build a font
+    // table by table or give a table a state no operation of Font makes (a
+    // damaged or missing table); zel/testsupport/FontTestTables.h. The
+    // program changes a font's tables only through the operations below.
+    FontFile& FileForBuilding() { return file_; }
 
     // =====================================================================
     // Changes to the tables outside the glyph-list commands: the glyph
@@ -287,7 +291,7 @@ public:
     };
     struct GlyphInsertStep {
         GlyphNumber glyph;
-        GlyphKind kind = kGlyphEmpty;
+        GlyphKind kind = GlyphKind::Empty;
     };
     struct GlyphHeaderStep {
         GlyphNumber glyph;
@@ -377,46 +381,24 @@ private:
     // =====================================================================
 
 private:
-    // The tables; a table is loaded when its object exists.
-    std::unique_ptr<Os2Table> os2;
-    std::unique_ptr<CmapTable> cmap;
-    std::unique_ptr<GlyfTable> glyf;  // with 'loca'
-    std::unique_ptr<HeadTable> head;
-    std::unique_ptr<HheaTable> hhea;
-    std::unique_ptr<HmtxTable> hmtx;
-    std::unique_ptr<MaxpTable> maxp;
-    std::unique_ptr<NameTable> name;
-    std::unique_ptr<PostTable> post;
-
-    // The reading and writing of the file (Font.cpp) name the tables for
-    // each kind of table.
-    friend struct FontTableSlots;
-    // Tests and fuzzers that build a font table by table
-    // (zel/testsupport/FontTestTables.h).
-    friend struct FontTestTables;
-
-    void FreeTables();
     // Fits the 'post' glyph names to the glyph count after a load.
     void FitGlyphNames(TableNotes& notes);
-    // Fails, saying why, when the tables cannot be written as a font.
-    Result<void> CheckTables() const;
     // The metrics 'hhea' sums up from 'hmtx' and the outlines.
     void UpdateHheaMetrics();
     // Brings the values derived from the outlines up to date.
     Result<void> UpdateDerivedValues();
-    // Builds the file image in image or, with file, writes it to file as it
-    // is built, with image as the buffer of what is not yet written.
+    // Checks the tables, brings the derived values up to date and builds the
+    // file image in image or, with file, writes it to file as it is built,
+    // with image as the buffer of what is not yet written.
     Result<void> WriteFontFile(std::vector<uint8_t>& image, common::AtomicFileWriter* file);
 
+    // The tables and the facts of the file they were read from.
+    FontFile file_;
     // The undo history of the glyph-list operations.
     UndoHistory undo_;
     std::function<void(const GlyphNumbersMoved&)> onGlyphNumbersMoved_;
     std::function<void(GlyphNumber glyph)> onGlyphReplaced_;
-    int32_t fileSize_ = 0;
-    uint32_t sfntVersion_ = 0;
-    uint16_t tableCount_ = 0;
     std::vector<std::string> loadNotes_;
-    std::vector<std::string> droppedTables_;
     std::vector<CmapDroppedSubtable> droppedCmapSubtables_;
     int32_t droppedInstructionGlyphs_ = 0;
     bool changedOutsideUndo_ = false;

@@ -74,7 +74,7 @@ void BoxOf(const std::vector<GlyphPoint>& points, SimpleGlyphData& glyph) {
 // One glyph of a checked selection block.
 struct PastedGlyph {
     GlyphNumber number;
-    GlyphKind kind = kGlyphEmpty;
+    GlyphKind kind = GlyphKind::Empty;
     SimpleGlyphData simple;
 };
 
@@ -100,7 +100,7 @@ Result<PastedBlock> ReadSelectionBlock(std::span<const uint8_t> block, uint16_t 
         if (!next) return Fail(next.error());
         SelectionBlockGlyph& read = *next;
         PastedGlyph g{GlyphNumber(read.number), read.kind, {}};
-        if (g.kind == kGlyphSimple) {
+        if (g.kind == GlyphKind::Simple) {
             static_cast<GlyphArrays&>(g.simple) = std::move(read.arrays);
             if (scale != 1.0) {
                 for (GlyphPoint& point : g.simple.points) {
@@ -132,9 +132,9 @@ Result<PastedBlock> ReadSelectionBlock(std::span<const uint8_t> block, uint16_t 
 // ---------------------------------------------------------------------------
 // Helpers
 
-bool Font::GlyphListReady() const { return glyf && maxp; }
+bool Font::GlyphListReady() const { return file_.Glyf() && file_.Maxp(); }
 
-std::string Font::GlyphLabel(GlyphNumber glyph) const { return zel::GlyphLabel(glyph, post.get()); }
+std::string Font::GlyphLabel(GlyphNumber glyph) const { return zel::GlyphLabel(glyph, file_.Post()); }
 
 std::string Font::GlyphText(GlyphNumber glyph) const { return "Glyph " + GlyphLabel(glyph); }
 
@@ -160,17 +160,18 @@ private:
 };
 
 void Font::SelectGlyph(GlyphNumber glyph, bool selected) {
-    if (selection_ && glyf && glyph.ToId().Value() < glyf->GetCount()) selection_->Set(glyph, selected);
+    if (selection_ && file_.Glyf() && glyph.ToId().Value() < file_.Glyf()->GetCount()) selection_->Set(glyph, selected);
 }
 
 std::vector<std::pair<GlyphNumber, GlyphNumber>> Font::ComponentsWithoutOutline() const {
     std::vector<std::pair<GlyphNumber, GlyphNumber>> pairs;
-    if (!glyf) return pairs;
-    const GlyfTable& list = *glyf;
+    if (!file_.Glyf()) return pairs;
+    const GlyfTable& list = *file_.Glyf();
     for (GlyphNumber n : list.Glyphs())
         if (const auto* components = list.GetComponents(n))
             for (const GlyphComponent& c : *components)
-                if (c.glyphIndex.Value() < list.GetCount() && list.GetGlyphKind(c.glyphIndex.ToNumber()) == kGlyphEmpty)
+                if (c.glyphIndex.Value() < list.GetCount() &&
+                    list.GetGlyphKind(c.glyphIndex.ToNumber()) == GlyphKind::Empty)
                     pairs.emplace_back(n, c.glyphIndex.ToNumber());
     return pairs;
 }
@@ -200,9 +201,9 @@ Result<bool> Font::Redo(GlyphSelection& selection) { return PlayBack(&UndoHistor
 Result<bool> Font::Repeat(GlyphSelection& selection) { return PlayBack(&UndoHistory::Repeat, selection); }
 
 GlyphNumber Font::CompositeUsing(GlyphNumber glyph) const {
-    if (!glyf || glyph == GlyphNumber()) return {};
-    for (GlyphNumber n : glyf->Glyphs())
-        if (const auto* components = std::as_const(*glyf).GetComponents(n))
+    if (!file_.Glyf() || glyph == GlyphNumber()) return {};
+    for (GlyphNumber n : file_.Glyf()->Glyphs())
+        if (const auto* components = std::as_const(*file_.Glyf()).GetComponents(n))
             for (const GlyphComponent& c : *components)
                 if (c.glyphIndex == glyph.ToId()) return n;
     return {};
@@ -222,24 +223,24 @@ void Font::InsertEmptyGlyphs(GlyphNumber position, uint16_t count, GlyphKind kin
                              std::unordered_set<std::string>* usedNames) {
     // Each after the one before, so that each insertion moves only the
     // glyphs after the block.
-    for (uint16_t i = 0; i < count; ++i) glyf->InsertGlyph(GlyphNumber(position.Value() + i), kind);
+    for (uint16_t i = 0; i < count; ++i) file_.Glyf()->InsertGlyph(GlyphNumber(position.Value() + i), kind);
     // The new glyphs are selected; the selected glyphs after them follow.
     if (selection_) {
         selection_->GlyphsInserted(position, count);
         for (uint16_t i = 0; i < count; ++i) SelectGlyph(GlyphNumber(position.Value() + i), true);
     }
-    if (hmtx) hmtx->InsertEntries(position, count);
-    if (post && post->InsertGlyphEntries(position, count)) {
+    if (file_.Hmtx()) file_.Hmtx()->InsertEntries(position, count);
+    if (file_.Post() && file_.Post()->InsertGlyphEntries(position, count)) {
         std::unordered_set<std::string> names;
-        if (!usedNames) names = GlyphNames(*post);
-        NameNewGlyphs(*post, position, count, usedNames ? *usedNames : names);
+        if (!usedNames) names = GlyphNames(*file_.Post());
+        NameNewGlyphs(*file_.Post(), position, count, usedNames ? *usedNames : names);
     }
     const GlyphId firstMoved = position.ToId();
     // A character mapped to glyph ID 0 has no glyph; it stays so when
     // glyphs are inserted at the top.
-    if (cmap) cmap->ShiftGlyphIds(std::max(firstMoved, GlyphId(1)), count);
-    glyf->ShiftComponentIds(firstMoved, count);
-    maxp->numGlyphs = static_cast<uint16_t>(glyf->GetCount());
+    if (file_.Cmap()) file_.Cmap()->ShiftGlyphIds(std::max(firstMoved, GlyphId(1)), count);
+    file_.Glyf()->ShiftComponentIds(firstMoved, count);
+    file_.Maxp()->numGlyphs = static_cast<uint16_t>(file_.Glyf()->GetCount());
     NotifyGlyphNumbersMoved(true, position, count);
 }
 
@@ -248,30 +249,30 @@ void Font::InsertEmptyGlyphs(GlyphNumber position, uint16_t count, GlyphKind kin
 // higher glyph ID moves down.
 void Font::RemoveGlyphs(GlyphNumber position, uint16_t count) {
     const uint16_t firstId = position.ToId().Value();
-    if (cmap) {
+    if (file_.Cmap()) {
         // Only the glyphs that are mapped need a walk of the pairs.
         std::vector<bool> mapped(count, false);
-        for (const CmapSubtable& table : cmap->Subtables())
+        for (const CmapSubtable& table : file_.Cmap()->Subtables())
             for (const CmapMapping& m : table.pairs) {
                 const uint16_t id = m.glyph.Value();
                 if (id >= firstId && id - firstId < count && id != 0) mapped[id - firstId] = true;
             }
         for (uint16_t i = 0; i < count; ++i)
-            if (mapped[i]) cmap->RemoveGlyphId(GlyphId(firstId + i));
+            if (mapped[i]) file_.Cmap()->RemoveGlyphId(GlyphId(firstId + i));
     }
     // From the last to the first, so that each removal moves only the
     // glyphs after the block.
     for (uint16_t i = count; i-- > 0;) {
         const GlyphNumber glyph(position.Value() + i);
-        glyf->DeleteGlyph(glyph);
-        if (hmtx) hmtx->DeleteEntry(glyph);
-        if (post) post->DeleteGlyphEntry(glyph);
+        file_.Glyf()->DeleteGlyph(glyph);
+        if (file_.Hmtx()) file_.Hmtx()->DeleteEntry(glyph);
+        if (file_.Post()) file_.Post()->DeleteGlyphEntry(glyph);
     }
     if (selection_) selection_->GlyphsRemoved(position, count);
     const uint16_t firstMoved = static_cast<uint16_t>(firstId + count);
-    if (cmap) cmap->ShiftGlyphIds(GlyphId(firstMoved), -int(count));
-    glyf->ShiftComponentIds(GlyphId(firstMoved), -int32_t(count));
-    maxp->numGlyphs = static_cast<uint16_t>(glyf->GetCount());
+    if (file_.Cmap()) file_.Cmap()->ShiftGlyphIds(GlyphId(firstMoved), -int(count));
+    file_.Glyf()->ShiftComponentIds(GlyphId(firstMoved), -int32_t(count));
+    file_.Maxp()->numGlyphs = static_cast<uint16_t>(file_.Glyf()->GetCount());
     NotifyGlyphNumbersMoved(false, position, count);
 }
 
@@ -280,43 +281,43 @@ void Font::RemoveGlyphs(GlyphNumber position, uint16_t count) {
 
 // Sets the glyph's box.
 void Font::RestoreGlyphHeader(const GlyphHeaderStep& step) {
-    glyf->SetGlyphHeader(step.glyph, step.header);
+    file_.Glyf()->SetGlyphHeader(step.glyph, step.header);
     NotifyGlyphReplaced(step.glyph);
 }
 
 void Font::RestoreGlyphPoints(const GlyphPointsStep& step) {
-    glyf->GetGlyphArrays(step.glyph).points = step.points;
+    file_.Glyf()->GetGlyphArrays(step.glyph).points = step.points;
     NotifyGlyphReplaced(step.glyph);
 }
 
 void Font::RestoreGlyphEndPoints(const GlyphEndPointsStep& step) {
-    glyf->GetGlyphArrays(step.glyph).endPts = step.endPts;
+    file_.Glyf()->GetGlyphArrays(step.glyph).endPts = step.endPts;
     NotifyGlyphReplaced(step.glyph);
 }
 
 void Font::RestoreGlyphInstructions(const GlyphInstructionsStep& step) {
-    glyf->GetGlyphArrays(step.glyph).instructions = step.instructions;
+    file_.Glyf()->GetGlyphArrays(step.glyph).instructions = step.instructions;
     NotifyGlyphReplaced(step.glyph);
 }
 
 // Runs after the glyph was inserted again.
 void Font::RestoreGlyphTableEntries(const GlyphTableEntriesStep& step) {
     const size_t id = step.glyph.ToId().Value();
-    if (step.metric && hmtx && id < hmtx->Count()) hmtx->metrics[id] = *step.metric;
-    if (step.name && post && id < post->entries.size()) post->entries[id] = *step.name;
-    if (cmap && !step.mappings.empty()) cmap->RestoreMappings(step.mappings);
+    if (step.metric && file_.Hmtx() && id < file_.Hmtx()->Count()) file_.Hmtx()->metrics[id] = *step.metric;
+    if (step.name && file_.Post() && id < file_.Post()->entries.size()) file_.Post()->entries[id] = *step.name;
+    if (file_.Cmap() && !step.mappings.empty()) file_.Cmap()->RestoreMappings(step.mappings);
 }
 
 // Makes the glyph that composite (selected) and records ClearGlyph.
 void Font::RestoreCompositeGlyph(const CompositeGlyphStep& step) {
     const GlyphNumber glyph = step.glyph;
-    glyf->SetGlyphKind(glyph, kGlyphComposite);
+    file_.Glyf()->SetGlyphKind(glyph, GlyphKind::Composite);
     SelectGlyph(glyph, true);
     // The list hands out its composite data read-only; this font owns the list.
-    auto* composite = const_cast<CompositeGlyphData*>(glyf->GetCompositeGlyph(glyph));
+    auto* composite = const_cast<CompositeGlyphData*>(file_.Glyf()->GetCompositeGlyph(glyph));
     if (!composite) throw std::out_of_range(GlyphText(glyph) + " is not in the font.");
     undo_.AddUndo(this, &Font::ClearGlyph, GlyphStep{glyph});
-    *glyf->GetComponents(glyph) = step.composite.components;  // through the list, which notes the change
+    *file_.Glyf()->GetComponents(glyph) = step.composite.components;  // through the list, which notes the change
     composite->xMin = step.composite.xMin;
     composite->yMin = step.composite.yMin;
     composite->xMax = step.composite.xMax;
@@ -332,9 +333,10 @@ void Font::RestoreCompositeGlyph(const CompositeGlyphStep& step) {
 // ClearGlyph.
 void Font::MakeSimpleGlyph(const GlyphStep& step) {
     const GlyphNumber glyph = step.glyph;
-    if (glyph.ToId().Value() >= glyf->GetCount()) throw std::out_of_range(GlyphText(glyph) + " is not in the font.");
+    if (glyph.ToId().Value() >= file_.Glyf()->GetCount())
+        throw std::out_of_range(GlyphText(glyph) + " is not in the font.");
     undo_.AddUndo(this, &Font::ClearGlyph, step);
-    glyf->MakeSimpleGlyph(glyph);
+    file_.Glyf()->MakeSimpleGlyph(glyph);
     SelectGlyph(glyph, true);
     NotifyGlyphReplaced(glyph);
 }
@@ -344,7 +346,7 @@ void Font::MakeSimpleGlyph(const GlyphStep& step) {
 // back in reverse).
 void Font::RecordSimpleGlyphRestore(GlyphNumber glyph, const SimpleGlyphData& simple) {
     GlyphHeader header;
-    glyf->GetGlyphHeader(glyph, header);
+    file_.Glyf()->GetGlyphHeader(glyph, header);
     if (simple.numPoints() > 0) {
         undo_.AddUndo(this, &Font::RestoreGlyphPoints, GlyphPointsStep{glyph, simple.points});
         undo_.AddUndo(this, &Font::RestoreGlyphEndPoints, GlyphEndPointsStep{glyph, simple.endPts});
@@ -360,13 +362,13 @@ void Font::RecordSimpleGlyphRestore(GlyphNumber glyph, const SimpleGlyphData& si
 // RestoreCompositeGlyph.
 void Font::ClearGlyph(const GlyphStep& step) {
     const GlyphNumber glyph = step.glyph;
-    if (const SimpleGlyphData* simple = glyf->GetSimpleGlyph(glyph)) {
+    if (const SimpleGlyphData* simple = file_.Glyf()->GetSimpleGlyph(glyph)) {
         RecordSimpleGlyphRestore(glyph, *simple);
         undo_.AddUndo(this, &Font::MakeSimpleGlyph, step);
-    } else if (const CompositeGlyphData* composite = glyf->GetCompositeGlyph(glyph)) {
+    } else if (const CompositeGlyphData* composite = file_.Glyf()->GetCompositeGlyph(glyph)) {
         undo_.AddUndo(this, &Font::RestoreCompositeGlyph, CompositeGlyphStep{glyph, *composite});
     }
-    glyf->ClearGlyph(glyph);
+    file_.Glyf()->ClearGlyph(glyph);
     SelectGlyph(glyph, false);
     NotifyGlyphReplaced(glyph);
 }
@@ -376,7 +378,7 @@ void Font::ClearGlyph(const GlyphStep& step) {
 // uses the glyph.
 Result<void> Font::DeleteGlyph(const GlyphStep& step) {
     const GlyphNumber glyph = step.glyph;
-    const SimpleGlyphData* simple = glyf->GetSimpleGlyph(glyph);
+    const SimpleGlyphData* simple = file_.Glyf()->GetSimpleGlyph(glyph);
     if (!simple) return Fail(GlyphText(glyph) + " is no longer a simple glyph and cannot be deleted.");
     if (const GlyphNumber user = CompositeUsing(glyph); user != GlyphNumber())
         return Fail(UsedInCompositeText(glyph, user, "deleted"));
@@ -385,19 +387,20 @@ Result<void> Font::DeleteGlyph(const GlyphStep& step) {
 
     GlyphTableEntriesStep entries{glyph, {}, {}, {}};
     const size_t id = glyph.ToId().Value();
-    if (hmtx && id < hmtx->Count()) entries.metric = hmtx->metrics[id];
-    if (post && post->version == PostTable::Version2 && id < post->entries.size()) entries.name = post->entries[id];
-    if (cmap) {
-        entries.mappings = cmap->RemoveGlyphId(glyph.ToId());
+    if (file_.Hmtx() && id < file_.Hmtx()->Count()) entries.metric = file_.Hmtx()->metrics[id];
+    if (file_.Post() && file_.Post()->version == PostTable::Version2 && id < file_.Post()->entries.size())
+        entries.name = file_.Post()->entries[id];
+    if (file_.Cmap()) {
+        entries.mappings = file_.Cmap()->RemoveGlyphId(glyph.ToId());
         // Removing glyph ID 0 moves the characters of glyph ID 1 to ID 0,
         // where they have no glyph: they are recorded to be mapped back.
         if (id == 0)
-            for (const CmapSubtable& t : cmap->Subtables())
+            for (const CmapSubtable& t : file_.Cmap()->Subtables())
                 for (const CmapMapping& m : t.pairs)
                     if (m.glyph == GlyphId(1)) entries.mappings.push_back({t.Id(), m});
     }
     undo_.AddUndo(this, &Font::RestoreGlyphTableEntries, std::move(entries));
-    undo_.AddUndo(this, &Font::InsertGlyph, GlyphInsertStep{glyph, kGlyphSimple});
+    undo_.AddUndo(this, &Font::InsertGlyph, GlyphInsertStep{glyph, GlyphKind::Simple});
     RemoveGlyphs(glyph, 1);
     return {};
 }
@@ -406,11 +409,11 @@ Result<void> Font::DeleteGlyph(const GlyphStep& step) {
 // Records DeleteGlyph for a simple glyph.
 Result<void> Font::InsertGlyph(const GlyphInsertStep& step) {
     const GlyphNumber glyph = step.glyph;
-    if (glyph == GlyphNumber() || glyph.Value() > glyf->GetCount() + 1)
+    if (glyph == GlyphNumber() || glyph.Value() > file_.Glyf()->GetCount() + 1)
         throw std::out_of_range(GlyphText(glyph) + " cannot be inserted into this font.");
-    if (size_t(glyf->GetCount()) >= kMaxGlyphs)
+    if (size_t(file_.Glyf()->GetCount()) >= kMaxGlyphs)
         return Fail("The font already has 65535 glyphs; no glyph can be inserted.");
-    if (step.kind == kGlyphSimple) undo_.AddUndo(this, &Font::DeleteGlyph, GlyphStep{glyph});
+    if (step.kind == GlyphKind::Simple) undo_.AddUndo(this, &Font::DeleteGlyph, GlyphStep{glyph});
     InsertEmptyGlyphs(glyph, 1, step.kind);
     return {};
 }
@@ -429,7 +432,7 @@ void Font::RegisterDeselectAll() { undo_.AddUndo(this, &Font::DeselectAllGlyphs)
 void Font::RestoreSelection(const SelectionStep& step) {
     if (selection_) {
         selection_->Assign(step.glyphs);
-        selection_->KeepWithin(glyf->GetCount());
+        selection_->KeepWithin(file_.Glyf()->GetCount());
     }
     undo_.AddUndo(this, &Font::RegisterRestoreSelection, step);
 }
@@ -446,7 +449,7 @@ Result<void> Font::InsertGlyphBlocks(const GlyphBlocksStep& step) {
     const std::vector<GlyphNumber>& positions = step.positions;
     const int32_t b = step.blockSize;
     if (b < 1 || b > int32_t(kMaxGlyphs)) throw std::invalid_argument("A block of glyphs of no possible size");
-    const size_t count = size_t(glyf->GetCount());
+    const size_t count = size_t(file_.Glyf()->GetCount());
     if (count + positions.size() * size_t(b) > kMaxGlyphs)
         return Fail("Inserting " + std::to_string(positions.size() * size_t(b)) +
                     " glyphs would give the font more than 65535 glyphs.");
@@ -460,10 +463,11 @@ Result<void> Font::InsertGlyphBlocks(const GlyphBlocksStep& step) {
     undo_.AddRepeat([this, step] { return InsertGlyphBlocks(step); });
     std::vector<GlyphNumber> shifted;
     shifted.reserve(positions.size());
-    std::unordered_set<std::string> names = post ? GlyphNames(*post) : std::unordered_set<std::string>();
+    std::unordered_set<std::string> names =
+        file_.Post() ? GlyphNames(*file_.Post()) : std::unordered_set<std::string>();
     for (size_t k = 0; k < positions.size(); ++k) {
         const GlyphNumber at(positions[k].Value() + k * size_t(b));
-        InsertEmptyGlyphs(at, static_cast<uint16_t>(b), kGlyphEmpty, &names);
+        InsertEmptyGlyphs(at, static_cast<uint16_t>(b), GlyphKind::Empty, &names);
         shifted.push_back(at);
     }
     undo_.AddUndo(this, &Font::DeleteGlyphBlocks, GlyphBlocksStep{std::move(shifted), b});
@@ -478,7 +482,7 @@ Result<void> Font::DeleteGlyphBlocks(const GlyphBlocksStep& step) {
     const std::vector<GlyphNumber>& positions = step.positions;
     const int32_t b = step.blockSize;
     if (b < 1 || b > int32_t(kMaxGlyphs)) throw std::invalid_argument("A block of glyphs of no possible size");
-    const size_t count = size_t(glyf->GetCount());
+    const size_t count = size_t(file_.Glyf()->GetCount());
     std::vector<bool> removed(count, false);  // by glyph ID
     for (GlyphNumber at : positions) {
         const size_t first = at.ToId().Value();
@@ -487,8 +491,8 @@ Result<void> Font::DeleteGlyphBlocks(const GlyphBlocksStep& step) {
                         " on are no longer in the font.");
         std::fill(removed.begin() + std::ptrdiff_t(first), removed.begin() + std::ptrdiff_t(first) + b, true);
     }
-    for (GlyphNumber g : glyf->Glyphs())
-        if (const auto* components = std::as_const(*glyf).GetComponents(g))
+    for (GlyphNumber g : file_.Glyf()->Glyphs())
+        if (const auto* components = std::as_const(*file_.Glyf()).GetComponents(g))
             for (const GlyphComponent& c : *components)
                 if (c.glyphIndex.Value() < count && removed[c.glyphIndex.Value()])
                     return Fail(UsedInCompositeText(c.glyphIndex.ToNumber(), g, "deleted"));
@@ -510,7 +514,7 @@ Result<void> Font::DeleteGlyphBlocks(const GlyphBlocksStep& step) {
 // selection is used in a composite glyph; verb says what was asked.
 Result<void> Font::SelectionFreeOfComponents(const std::vector<GlyphNumber>& selection, const char* verb) const {
     for (GlyphNumber g : selection)
-        if (glyf->GetGlyphKind(g) == kGlyphSimple)
+        if (file_.Glyf()->GetGlyphKind(g) == GlyphKind::Simple)
             if (const GlyphNumber user = CompositeUsing(g); user != GlyphNumber())
                 return Fail(UsedInCompositeText(g, user, verb));
     return {};
@@ -524,7 +528,7 @@ Result<void> Font::ApplyToSelectedSimpleGlyphs(const char* stepName, const std::
     auto step = undo_.Update(stepName);
     undo_.AddUndoToPreviousStep([this, selection] { RegisterRestoreSelection(SelectionStep{selection}); });
     for (auto it = selection.rbegin(); it != selection.rend(); ++it)
-        if (glyf->GetGlyphKind(*it) == kGlyphSimple)
+        if (file_.Glyf()->GetGlyphKind(*it) == GlyphKind::Simple)
             if (Result<void> done = operation(GlyphStep{*it}); !done) return done;
     RegisterDeselectAll();
     return {};
@@ -533,7 +537,7 @@ Result<void> Font::ApplyToSelectedSimpleGlyphs(const char* stepName, const std::
 Result<bool> Font::ClearSelectedGlyphs(GlyphSelection& selected) {
     if (!GlyphListReady() || UndoBusy()) return false;
     const SelectionInUse use(*this, selected);
-    const std::vector<GlyphNumber> selection = SelectionInList(selected, glyf->GetCount());
+    const std::vector<GlyphNumber> selection = SelectionInList(selected, file_.Glyf()->GetCount());
     if (selection.empty()) return false;
     if (Result<void> free = SelectionFreeOfComponents(selection, "cleared"); !free) return Fail(free.error());
     if (Result<void> cleared = ApplyToSelectedSimpleGlyphs("Clear Glyphs", selection,
@@ -549,12 +553,13 @@ Result<bool> Font::ClearSelectedGlyphs(GlyphSelection& selected) {
 Result<bool> Font::DeleteSelectedGlyphs(GlyphSelection& selected) {
     if (!GlyphListReady() || UndoBusy()) return false;
     const SelectionInUse use(*this, selected);
-    const std::vector<GlyphNumber> selection = SelectionInList(selected, glyf->GetCount());
+    const std::vector<GlyphNumber> selection = SelectionInList(selected, file_.Glyf()->GetCount());
     if (selection.empty()) return false;
     if (Result<void> free = SelectionFreeOfComponents(selection, "deleted"); !free) return Fail(free.error());
-    const auto simpleCount = std::count_if(selection.begin(), selection.end(),
-                                           [&](GlyphNumber g) { return glyf->GetGlyphKind(g) == kGlyphSimple; });
-    if (simpleCount == glyf->GetCount())
+    const auto simpleCount = std::count_if(selection.begin(), selection.end(), [&](GlyphNumber g) {
+        return file_.Glyf()->GetGlyphKind(g) == GlyphKind::Simple;
+    });
+    if (simpleCount == file_.Glyf()->GetCount())
         return Fail("The glyphs cannot all be deleted: a font needs at least one glyph.");
     if (Result<void> deleted = ApplyToSelectedSimpleGlyphs("Delete Glyphs", selection,
                                                            [this](const GlyphStep& g) { return DeleteGlyph(g); });
@@ -568,14 +573,14 @@ Result<bool> Font::InsertGlyphs(InsertAt where, int32_t count, GlyphSelection& s
     const SelectionInUse use(*this, selection);
     if (count < 1 || count > int32_t(kMaxGlyphs))
         return Fail("The number of glyphs to insert must lie between 1 and 65535.");
-    const size_t glyphCount = size_t(glyf->GetCount());
+    const size_t glyphCount = size_t(file_.Glyf()->GetCount());
     std::vector<GlyphNumber> positions;
     if (where == InsertAt::Top) {
         positions.push_back(GlyphNumber(1));
     } else if (where == InsertAt::AfterLast) {
         positions.push_back(GlyphNumber(std::min(glyphCount + 1, kMaxGlyphs)));
     } else {
-        for (GlyphNumber g : SelectionInList(selection, glyf->GetCount()))
+        for (GlyphNumber g : SelectionInList(selection, file_.Glyf()->GetCount()))
             positions.push_back(where == InsertAt::AfterSelected ? GlyphNumber(g.Value() + 1) : g);
     }
     const size_t added = positions.size() * size_t(count);
@@ -593,15 +598,16 @@ Result<bool> Font::InsertGlyphs(InsertAt where, int32_t count, GlyphSelection& s
 
 std::vector<uint8_t> Font::CopyGlyphsToBuffer(const GlyphSelection& selection) const {
     std::vector<SelectionBlockGlyph> glyphs;
-    for (GlyphNumber g : glyf ? SelectionInList(selection, glyf->GetCount()) : std::vector<GlyphNumber>()) {
+    for (GlyphNumber g :
+         file_.Glyf() ? SelectionInList(selection, file_.Glyf()->GetCount()) : std::vector<GlyphNumber>()) {
         SelectionBlockGlyph& glyph = glyphs.emplace_back();
         glyph.number = g.Value();
-        glyph.kind = glyf->GetGlyphKind(g);
-        if (glyph.kind != kGlyphSimple) continue;
-        glyf->GetGlyphHeader(g, glyph.header);
-        glyph.arrays = *glyf->GetSimpleGlyph(g);
+        glyph.kind = file_.Glyf()->GetGlyphKind(g);
+        if (glyph.kind != GlyphKind::Simple) continue;
+        file_.Glyf()->GetGlyphHeader(g, glyph.header);
+        glyph.arrays = *file_.Glyf()->GetSimpleGlyph(g);
     }
-    return WriteSelectionBlock(head ? head->unitsPerEm : 0, glyphs);
+    return WriteSelectionBlock(file_.Head() ? file_.Head()->unitsPerEm : 0, glyphs);
 }
 
 std::string Font::ForeignPasteNote(const uint8_t* block, size_t length) {
@@ -612,7 +618,7 @@ std::string Font::ForeignPasteNote(const uint8_t* block, size_t length) {
     for (uint32_t i = 0; i < reader.GlyphCount(); ++i) {
         const Result<SelectionBlockGlyph> glyph = reader.ReadGlyph();
         if (!glyph) return {};
-        if (glyph->kind == kGlyphComposite) ++composites;
+        if (glyph->kind == GlyphKind::Composite) ++composites;
     }
     if (composites == 0) return {};
     const std::string which =
@@ -676,9 +682,9 @@ bool HasOutline(const GlyfTable& glyf, GlyphNumber glyph) { return glyf.GetGlyph
 // components (given nullptr) or with none.
 bool LeavesNoOutline(const PastedGlyph& pasted, const CompositeGlyphData* given) {
     switch (pasted.kind) {
-        case kGlyphSimple:
+        case GlyphKind::Simple:
             return pasted.simple.endPts.empty();
-        case kGlyphComposite:
+        case GlyphKind::Composite:
             return !given || given->components.empty();
         default:
             return true;
@@ -734,22 +740,22 @@ Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length, 
     if (!GlyphListReady() || UndoBusy()) return size_t{0};
     const SelectionInUse use(*this, selected);
     auto refuse = [](const std::string& reason) { return Fail("The glyphs cannot be pasted: " + reason + "."); };
-    if (!head || head->unitsPerEm < kMinUnitsPerEm || head->unitsPerEm > kMaxUnitsPerEm)
+    if (!file_.Head() || file_.Head()->unitsPerEm < kMinUnitsPerEm || file_.Head()->unitsPerEm > kMaxUnitsPerEm)
         return refuse("this font's units per em lie outside 16 to 16384");
 
-    Result<PastedBlock> read = ReadSelectionBlock({block, length}, head->unitsPerEm);
+    Result<PastedBlock> read = ReadSelectionBlock({block, length}, file_.Head()->unitsPerEm);
     if (!read) return refuse(read.error());
     std::vector<PastedGlyph>& glyphs = read->glyphs;
     const size_t consumed = read->consumed;
     if (glyphs.empty()) return size_t{0};
 
-    const std::vector<GlyphNumber> selection = SelectionInList(selected, glyf->GetCount());
+    const std::vector<GlyphNumber> selection = SelectionInList(selected, file_.Glyf()->GetCount());
     std::vector<GlyphNumber> targets;
     if (glyphs.size() == selection.size()) {
         targets = selection;
     } else {
         for (const PastedGlyph& g : glyphs) {
-            if (g.number.ToId().Value() >= glyf->GetCount())
+            if (g.number.ToId().Value() >= file_.Glyf()->GetCount())
                 return refuse(g.number == GlyphNumber()
                                   ? std::string("the block gives a glyph no glyph number")
                                   : "the block names glyph " + std::to_string(g.number.ToId().Value()) +
@@ -764,21 +770,22 @@ Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length, 
     std::vector<const CompositeGlyphData*> given(glyphs.size(), nullptr);
     if (source == PasteSource::ThisFont) {
         for (size_t i = 0; i < glyphs.size(); ++i) {
-            if (glyphs[i].kind != kGlyphComposite) continue;
+            if (glyphs[i].kind != GlyphKind::Composite) continue;
             const GlyphNumber from = glyphs[i].number;
-            const CompositeGlyphData* composite = from != GlyphNumber() && from.ToId().Value() < glyf->GetCount()
-                                                      ? glyf->GetCompositeGlyph(from)
-                                                      : nullptr;
+            const CompositeGlyphData* composite =
+                from != GlyphNumber() && from.ToId().Value() < file_.Glyf()->GetCount()
+                    ? file_.Glyf()->GetCompositeGlyph(from)
+                    : nullptr;
             if (!composite) return refuse("glyph " + GlyphLabel(from) + " of this font is no longer a composite glyph");
             composites[i] = *composite;
             given[i] = &composites[i];
         }
-        if (const auto itself = GlyphBuiltFromItself(*glyf, targets, given))
+        if (const auto itself = GlyphBuiltFromItself(*file_.Glyf(), targets, given))
             return refuse("glyph " + GlyphLabel(*itself) + " would be built from itself");
     }
     // A glyph that composites are built on keeps an outline, as Clear and
     // Delete keep it.
-    if (const auto left = ComponentLeftEmpty(*glyf, targets, glyphs, given))
+    if (const auto left = ComponentLeftEmpty(*file_.Glyf(), targets, glyphs, given))
         return Fail(UsedInCompositeText(left->glyph, left->composite, "left empty by a paste"));
 
     auto step = undo_.Update("Paste Glyphs");
@@ -787,25 +794,25 @@ Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length, 
         const GlyphNumber target = targets[i];
         PastedGlyph& pasted = glyphs[i];
         // Whatever the target held is recorded so that undo restores it.
-        if (glyf->GetGlyphKind(target) != kGlyphEmpty) ClearGlyph(GlyphStep{target});
+        if (file_.Glyf()->GetGlyphKind(target) != GlyphKind::Empty) ClearGlyph(GlyphStep{target});
         if (given[i]) {
             // Selects the glyph and records ClearGlyph.
             RestoreCompositeGlyph(CompositeGlyphStep{target, composites[i]});
             continue;
         }
-        glyf->SetGlyphKind(target, pasted.kind);
+        file_.Glyf()->SetGlyphKind(target, pasted.kind);
         SelectGlyph(target, true);
         NotifyGlyphReplaced(target);
-        if (pasted.kind == kGlyphEmpty) continue;
+        if (pasted.kind == GlyphKind::Empty) continue;
         undo_.AddUndo(this, &Font::ClearGlyph, GlyphStep{target});
-        if (pasted.kind == kGlyphSimple) {
+        if (pasted.kind == GlyphKind::Simple) {
             GlyphHeader header;
             header.xMin = pasted.simple.xMin;
             header.yMin = pasted.simple.yMin;
             header.xMax = pasted.simple.xMax;
             header.yMax = pasted.simple.yMax;
-            glyf->SetGlyphHeader(target, header);
-            glyf->SetGlyphArrays(target, std::move(static_cast<GlyphArrays&>(pasted.simple)));
+            file_.Glyf()->SetGlyphHeader(target, header);
+            file_.Glyf()->SetGlyphArrays(target, std::move(static_cast<GlyphArrays&>(pasted.simple)));
         }
     }
     RegisterDeselectAll();

@@ -96,9 +96,9 @@ std::pair<int32_t, int32_t> GlyfTable::SimpleCounts(const GlyphEntry& e) const {
 
 GlyphKind GlyfTable::GetGlyphKind(GlyphNumber glyph) const {
     const GlyphEntry* e = Entry(glyph);
-    if (e && e->IsSimple()) return kGlyphSimple;
-    if (e && e->composite) return kGlyphComposite;
-    return kGlyphEmpty;
+    if (e && e->IsSimple()) return GlyphKind::Simple;
+    if (e && e->composite) return GlyphKind::Composite;
+    return GlyphKind::Empty;
 }
 
 const SimpleGlyphData* GlyfTable::GetSimpleGlyph(GlyphNumber glyph) const {
@@ -816,16 +816,16 @@ void GlyfTable::InsertGlyph(GlyphNumber position, GlyphKind kind) {
     const size_t at = position.ToId().Value();
     if (at > entries_.size() || entries_.size() >= 0xFFFF) return;
     GlyphEntry entry;
-    if (kind == kGlyphSimple)
+    if (kind == GlyphKind::Simple)
         entry.simple = std::make_unique<SimpleGlyphData>();
-    else if (kind == kGlyphComposite)
+    else if (kind == GlyphKind::Composite)
         entry.composite = std::make_unique<CompositeGlyphData>();
     entry.changed = true;
     entries_.insert(entries_.begin() + std::ptrdiff_t(at), std::move(entry));
     ComponentsChanged();
 }
 
-void GlyfTable::MakeSimpleGlyph(GlyphNumber glyph) { SetGlyphKind(glyph, kGlyphSimple); }
+void GlyfTable::MakeSimpleGlyph(GlyphNumber glyph) { SetGlyphKind(glyph, GlyphKind::Simple); }
 
 GlyphKind GlyfTable::SetGlyphKind(GlyphNumber glyph, GlyphKind kind) {
     GlyphEntry* e = Entry(glyph);
@@ -833,9 +833,9 @@ GlyphKind GlyfTable::SetGlyphKind(GlyphNumber glyph, GlyphKind kind) {
     ComponentsChanged();
     e->Clear();
     e->changed = true;
-    if (kind == kGlyphSimple)
+    if (kind == GlyphKind::Simple)
         e->simple = std::make_unique<SimpleGlyphData>();
-    else if (kind == kGlyphComposite)
+    else if (kind == GlyphKind::Composite)
         e->composite = std::make_unique<CompositeGlyphData>();
     return kind;
 }

@@ -137,15 +137,15 @@ bool GlyfTable::DrawGlyphToBitmap(GlyphNumber glyph, PolygonCanvas& bitmap, uint
 // rectangle) is drawn successfully as nothing.
 bool Font::DrawGlyph(GlyphNumber glyph, PolygonCanvas& canvas, const Rect& clipRect, int32_t offsetX, int32_t offsetY,
                      double pointSize) const {
-    if (!glyf || !head || head->unitsPerEm == 0) return false;
-    glyf->DrawGlyph(glyph, canvas, head->unitsPerEm, pointSize, offsetX, offsetY, clipRect);
+    if (!file_.Glyf() || !file_.Head() || file_.Head()->unitsPerEm == 0) return false;
+    file_.Glyf()->DrawGlyph(glyph, canvas, file_.Head()->unitsPerEm, pointSize, offsetX, offsetY, clipRect);
     return true;
 }
 
 bool Font::DrawGlyphToBitmap(GlyphNumber glyph, PolygonCanvas& bitmap, int32_t offsetX, int32_t offsetY,
                              double pointSize) const {
-    if (!glyf || !head || head->unitsPerEm == 0) return false;
-    glyf->DrawGlyphToBitmap(glyph, bitmap, head->unitsPerEm, pointSize, offsetX, offsetY);
+    if (!file_.Glyf() || !file_.Head() || file_.Head()->unitsPerEm == 0) return false;
+    file_.Glyf()->DrawGlyphToBitmap(glyph, bitmap, file_.Head()->unitsPerEm, pointSize, offsetX, offsetY);
     return true;
 }
 

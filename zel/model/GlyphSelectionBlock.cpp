@@ -68,7 +68,7 @@ std::vector<uint8_t> WriteSelectionBlock(uint32_t unitsPerEm, const std::vector<
     w.U32LE(static_cast<uint32_t>(glyphs.size()));
     for (const SelectionBlockGlyph& g : glyphs) {
         w.U32LE(uint32_t(g.number) | (uint32_t(static_cast<uint16_t>(g.kind)) << 16));
-        if (g.kind != kGlyphSimple) continue;
+        if (g.kind != GlyphKind::Simple) continue;
         AppendGlyphHeaderRecord(out, g.header);
         for (const GlyphPoint& p : g.arrays.points) AppendGlyphPointRecord(out, p);
         for (uint16_t e : g.arrays.endPts) w.U16LE(e);
@@ -99,15 +99,15 @@ Result<SelectionBlockGlyph> SelectionBlockReader::ReadGlyph() {
     glyph.number = static_cast<uint16_t>(descriptor & 0xFFFF);
     const auto kind = static_cast<uint16_t>(descriptor >> 16);
     if (kind == kCompositeKind) {
-        glyph.kind = kGlyphComposite;
+        glyph.kind = GlyphKind::Composite;
     } else if (kind == kEmptyKind) {
-        glyph.kind = kGlyphEmpty;
+        glyph.kind = GlyphKind::Empty;
     } else if (kind == kSimpleKind) {
-        glyph.kind = kGlyphSimple;
+        glyph.kind = GlyphKind::Simple;
     } else {
         return Fail(which + " has the unknown kind " + std::to_string(kind));
     }
-    if (glyph.kind != kGlyphSimple) return glyph;
+    if (glyph.kind != GlyphKind::Simple) return glyph;
 
     if (!data_.Contains(offset_, kGlyphHeaderRecordSize)) return Fail(which + " is cut short");
     const GlyphHeader header = ReadGlyphHeaderRecord(data_, offset_);

@@ -43,7 +43,7 @@ inline bool HasSelectionBlockTag(std::span<const uint8_t> block) {
 // glyph only.
 struct SelectionBlockGlyph {
     uint16_t number = 0;
-    GlyphKind kind = kGlyphEmpty;
+    GlyphKind kind = GlyphKind::Empty;
     GlyphHeader header;
     GlyphArrays arrays;
 };

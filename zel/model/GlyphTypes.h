@@ -170,6 +170,6 @@ struct GlyphComponent {
 // What an entry of the glyph list holds: the kind stored in the font. The
 // windows' GlyphType (app/core/GlyphNaming.h) is built on it and further
 // tells apart a simple glyph that a composite uses.
-enum GlyphKind : int16_t { kGlyphSimple = 0, kGlyphComposite = -1, kGlyphEmpty = -2 };
+enum class GlyphKind : int16_t { Simple = 0, Composite = -1, Empty = -2 };
 
 }  // namespace zel

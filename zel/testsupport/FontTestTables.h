@@ -5,38 +5,12 @@
 #pragma once
 
 #include "zel/model/Font.h"
-
-#include <memory>
+#include "zel/model/FontFile.h"
 
 namespace zel {
 
-struct FontTestTables {
-    explicit FontTestTables(Font& font)
-        : os2(font.os2),
-          cmap(font.cmap),
-          glyf(font.glyf),
-          head(font.head),
-          hhea(font.hhea),
-          hmtx(font.hmtx),
-          maxp(font.maxp),
-          name(font.name),
-          post(font.post),
-          sfntVersion(font.sfntVersion_) {}
-
-    std::unique_ptr<Os2Table>& os2;
-    std::unique_ptr<CmapTable>& cmap;
-    std::unique_ptr<GlyfTable>& glyf;
-    std::unique_ptr<HeadTable>& head;
-    std::unique_ptr<HheaTable>& hhea;
-    std::unique_ptr<HmtxTable>& hmtx;
-    std::unique_ptr<MaxpTable>& maxp;
-    std::unique_ptr<NameTable>& name;
-    std::unique_ptr<PostTable>& post;
-    // The version the file's header gives (0x00010000 for TrueType outlines).
-    uint32_t& sfntVersion;
-};
-
-// The tables of font, to be set up.
-inline FontTestTables Tables(Font& font) { return FontTestTables(font); }
+// The tables of font, to be set up: the font's file container, whose
+// Set(std::make_unique<HeadTable>()), Head(), ... give and change them.
+inline FontFile& Tables(Font& font) { return font.FileForBuilding(); }
 
 }  // namespace zel

@@ -103,8 +103,8 @@ GlyphNameResult StoreOwnGlyphName(PostTable* post, GlyphNumber glyph, const std:
 }
 
 GlyphType TypeOfGlyph(GlyphKind kind, const std::function<bool()>& usedAsComponent) {
-    if (kind == kGlyphEmpty) return GlyphType::Empty;
-    if (kind == kGlyphComposite) return GlyphType::Composite;
+    if (kind == GlyphKind::Empty) return GlyphType::Empty;
+    if (kind == GlyphKind::Composite) return GlyphType::Composite;
     return usedAsComponent() ? GlyphType::SimpleUsedAsComponent : GlyphType::Simple;
 }
 

@@ -401,15 +401,15 @@ void FontWindow::OnGridDoubleClick(int x, int y) {
         if (CompositeGlyphState(*font_, g) != before) font_->MarkChanged();
         UpdateCaption();
     };
-    if (glyphs.GetGlyphKind(g) == kGlyphEmpty) {
+    if (glyphs.GetGlyphKind(g) == GlyphKind::Empty) {
         ToggleGlyphSelection(index);  // takes back the toggle of the double-click's first click
         EmptyGlyphDialog choice(this);
         if (choice.exec() == QDialog::Accepted) {
-            font_->SetGlyphKind(g, choice.CompositeChosen() ? kGlyphComposite : kGlyphSimple);
+            font_->SetGlyphKind(g, choice.CompositeChosen() ? GlyphKind::Composite : GlyphKind::Simple);
             selection_.Set(g, true);  // a glyph given a kind is selected
         }
     }
-    if (glyphs.GetGlyphKind(g) == kGlyphComposite) {
+    if (glyphs.GetGlyphKind(g) == GlyphKind::Composite) {
         {
             CompositeGlyphEditor editor(*font_, g, prompts_, this);
             editor.setWindowTitle(fileName_ + QStringLiteral(" ") + GlyphName(g));
@@ -417,7 +417,7 @@ void FontWindow::OnGridDoubleClick(int x, int y) {
         }
         // A composite left without components is an empty glyph again.
         if (glyphs.GetComponentCount(g) == 0) {
-            font_->SetGlyphKind(g, kGlyphEmpty);
+            font_->SetGlyphKind(g, GlyphKind::Empty);
             selection_.Set(g, true);
         }
         noteChange();
@@ -426,7 +426,7 @@ void FontWindow::OnGridDoubleClick(int x, int y) {
         return;
     }
     // Simple glyphs open in a glyph editor once this event is done.
-    if (glyphs.GetGlyphKind(g) == kGlyphSimple && editorFactory_) {
+    if (glyphs.GetGlyphKind(g) == GlyphKind::Simple && editorFactory_) {
         QTimer::singleShot(0, this, [this, g] { OpenGlyphEditor(g); });
         return;
     }

@@ -184,7 +184,7 @@ void GlyphEditWindow::CenterGlyph() {
     if (glyphGone_) return;
     SetMouseState(0);
     FontBox box;
-    if (const GlyfTable* list = editor_.GetFont().Glyf(); list && list->GetGlyphKind(Glyph()) == kGlyphSimple) {
+    if (const GlyfTable* list = editor_.GetFont().Glyf(); list && list->GetGlyphKind(Glyph()) == GlyphKind::Simple) {
         GlyphHeader header;
         list->GetGlyphHeader(Glyph(), header);
         box = FontBox{header.xMin, header.yMin, header.xMax, header.yMax};
@@ -246,7 +246,7 @@ void GlyphEditWindow::SurfaceResized() {
 void GlyphEditWindow::RepaintGlyph() {
     if (glyphGone_) return;
     const Font& font = editor_.GetFont();
-    if (!font.Glyf() || font.Glyf()->GetGlyphKind(Glyph()) != kGlyphSimple) return;
+    if (!font.Glyf() || font.Glyf()->GetGlyphKind(Glyph()) != GlyphKind::Simple) return;
     const int w = surface_->width();
     const int h = surface_->height();
     view_.SetSize(w, h);
@@ -566,7 +566,7 @@ void GlyphEditWindow::GlyphNumbersMoved(const Font::GlyphNumbersMoved& moved) {
 
 void GlyphEditWindow::OutlineEditedElsewhere() {
     const GlyfTable* list = editor_.GetFont().Glyf();
-    if (glyphGone_ || !list || list->GetGlyphKind(Glyph()) != kGlyphSimple) return;
+    if (glyphGone_ || !list || list->GetGlyphKind(Glyph()) != GlyphKind::Simple) return;
     const auto kept = [](std::vector<uint16_t> selected, int32_t count) {
         std::erase_if(selected, [count](uint16_t n) { return n > count; });
         return selected;
@@ -583,7 +583,7 @@ void GlyphEditWindow::GlyphReplaced(GlyphNumber glyph) {
 bool GlyphEditWindow::ChangesFontWhenClosed() const {
     if (glyphGone_) return false;
     const GlyfTable* list = editor_.GetFont().Glyf();
-    return list && list->GetGlyphKind(Glyph()) == kGlyphSimple && editor_.ContourCount() == 0;
+    return list && list->GetGlyphKind(Glyph()) == GlyphKind::Simple && editor_.ContourCount() == 0;
 }
 
 void GlyphEditWindow::FinishEditing() {

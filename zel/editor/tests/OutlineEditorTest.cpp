@@ -274,9 +274,9 @@ TEST(OutlinePlayback, UndoTheOutlineCannotTakeIsRolledBack) {
         std::function<void(Font&)> change;
         const char* message;
     } cases[] = {
-        {"contour gone", [](Font& font) { Tables(font).glyf->SetGlyphArrays(GlyphNumber(2), Parse("0,0 1,0 1,1")); },
+        {"contour gone", [](Font& font) { Tables(font).Glyf()->SetGlyphArrays(GlyphNumber(2), Parse("0,0 1,0 1,1")); },
          "Moving the contours is refused: the glyph has no contour 3 (it has 1)."},
-        {"glyph cleared", [](Font& font) { Tables(font).glyf->ClearGlyph(GlyphNumber(2)); },
+        {"glyph cleared", [](Font& font) { Tables(font).Glyf()->ClearGlyph(GlyphNumber(2)); },
          "Glyph 1 (g2) is no longer a simple glyph; its outline cannot be edited."},
     };
     for (const auto& c : cases) {
@@ -291,9 +291,9 @@ TEST(OutlinePlayback, UndoTheOutlineCannotTakeIsRolledBack) {
         ASSERT_FALSE(undone);
         EXPECT_EQ(undone.error(), c.message);
         EXPECT_TRUE(e.History().CanUndo());
-        if (Tables(*f.font).glyf->GetGlyphKind(GlyphNumber(2)) != kGlyphSimple)
-            Tables(*f.font).glyf->MakeSimpleGlyph(GlyphNumber(2));
-        Tables(*f.font).glyf->SetGlyphArrays(GlyphNumber(2), GlyphArrays(moved));
+        if (Tables(*f.font).Glyf()->GetGlyphKind(GlyphNumber(2)) != GlyphKind::Simple)
+            Tables(*f.font).Glyf()->MakeSimpleGlyph(GlyphNumber(2));
+        Tables(*f.font).Glyf()->SetGlyphArrays(GlyphNumber(2), GlyphArrays(moved));
         ASSERT_TRUE(Done(e.Undo()));
         EXPECT_TRUE(SameOutline(e.Arrays(), Parse(kThree), 0));
     }

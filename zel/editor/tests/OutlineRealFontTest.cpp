@@ -102,7 +102,7 @@ protected:
         ShownMessages notes;  // the instructions it drops
         ASSERT_TRUE(notes.Shown(reread.LoadFromMemory(ByteView(edited))));
         for (const auto& e : editors) {
-            const SimpleGlyphData* saved = Tables(reread).glyf->GetSimpleGlyph(e->Glyph());
+            const SimpleGlyphData* saved = Tables(reread).Glyf()->GetSimpleGlyph(e->Glyph());
             ASSERT_TRUE(saved);
             GlyphArrays rounded = e->Arrays();
             for (GlyphPoint& p : rounded.points) p.x = std::nearbyint(p.x), p.y = std::nearbyint(p.y);
@@ -148,8 +148,8 @@ TEST_F(OutlineRealFont, DejaVuSansEditedAndUndone) {
 
 TEST_F(OutlineRealFont, BuiltFontEditedAndUndone) {
     auto font = glyph_ops_test::MakeFont({{'S'}, {'S'}, {'C', {0, 1}}, {'S'}, {'E'}, {'S'}}, 2048);
-    Tables(*font).hhea = std::make_unique<HheaTable>();
-    Tables(*font).sfntVersion = 0x00010000;
+    Tables(*font).Set(std::make_unique<HheaTable>());
+    Tables(*font).SetSfntVersion(0x00010000);
     EditAndUndo(*font, {GlyphNumber(2), GlyphNumber(4), GlyphNumber(6)});
 }
 

@@ -128,7 +128,7 @@ inline bool Taken(const Result<std::vector<uint8_t>>& cut) { return cut && !cut-
 struct EditedFont {
     explicit EditedFont(const std::string& outline, uint16_t unitsPerEm = 1000)
         : font(glyph_ops_test::MakeFont({{'S'}, {'S'}, {'S'}}, unitsPerEm)) {
-        Tables(*font).glyf->SetGlyphArrays(GlyphNumber(2), Parse(outline));
+        Tables(*font).Glyf()->SetGlyphArrays(GlyphNumber(2), Parse(outline));
         editor = std::make_unique<OutlineEditor>(*font, GlyphNumber(2));
         editor->UpdateGlyphBounds();
     }

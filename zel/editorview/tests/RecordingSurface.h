@@ -104,16 +104,16 @@ struct TestGlyph {
 
 inline std::unique_ptr<Font> MakeTestFont(const std::vector<TestGlyph>& glyphs) {
     auto font = std::make_unique<Font>();
-    Tables(*font).glyf = std::make_unique<GlyfTable>();
-    Tables(*font).hmtx = std::make_unique<HmtxTable>();
+    Tables(*font).Set(std::make_unique<GlyfTable>());
+    Tables(*font).Set(std::make_unique<HmtxTable>());
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const GlyphNumber number(i + 1);
-        Tables(*font).glyf->InsertGlyph(number, kGlyphSimple);
+        Tables(*font).Glyf()->InsertGlyph(number, GlyphKind::Simple);
         GlyphArrays arrays;
         arrays.points = glyphs[i].points;
         arrays.endPts = glyphs[i].endPts;
-        Tables(*font).glyf->SetGlyphArrays(number, std::move(arrays));
-        Tables(*font).hmtx->metrics.push_back({glyphs[i].advance, glyphs[i].lsb});
+        Tables(*font).Glyf()->SetGlyphArrays(number, std::move(arrays));
+        Tables(*font).Hmtx()->metrics.push_back({glyphs[i].advance, glyphs[i].lsb});
     }
     return font;
 }

@@ -235,7 +235,7 @@ TEST(FontTablesEdited, FontOfEmptyGlyphsIsSavedAndRead) {
     ShownMessages messages;
     Font font;
     ASSERT_TRUE(messages.Shown(font.LoadFromFile(path)));
-    for (GlyphNumber g : GlyphNumbers(font.GlyphCount())) Tables(font).glyf->ClearGlyph(g);
+    for (GlyphNumber g : GlyphNumbers(font.GlyphCount())) Tables(font).Glyf()->ClearGlyph(g);
     TempDir dir;
     const std::string saved = (dir.path() / "empty.ttf").string();
     ASSERT_TRUE(messages.Shown(font.SaveToFile(saved)));

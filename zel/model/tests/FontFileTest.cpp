@@ -4,6 +4,7 @@
 #include "common/tests/PermissionBits.h"
 #include "common/WholeFileReader.h"
 #include "zel/model/Font.h"
+#include "zel/model/FontFile.h"
 #include "zel/model/FontSource.h"
 #include "zel/model/NameTable.h"
 #include "zel/testsupport/FontTestTables.h"
@@ -139,7 +140,7 @@ protected:
     fs::path dir_;
 };
 
-class FontFile : public TempDir {
+class FontFiles : public TempDir {
 protected:
     // Saves font over old.ttf, which holds 1, 2, 3, while writes past limit
     // bytes fail as on a full disk: the save fails with one message and the
@@ -162,9 +163,9 @@ const std::string kCorrupt = "Corrupted TrueType Font File: \n\r";
 
 TEST(FontChecksum, PadsAndWraps) {
     const uint8_t six[6] = {0, 0, 0, 1, 0x80, 0};
-    EXPECT_EQ(Font::CalcTableChecksum(six, 6), 1u + 0x80000000u);
+    EXPECT_EQ(FontFile::CalcTableChecksum(six, 6), 1u + 0x80000000u);
     const uint8_t wrap[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 2};
-    EXPECT_EQ(Font::CalcTableChecksum(wrap, 8), 1u);
+    EXPECT_EQ(FontFile::CalcTableChecksum(wrap, 8), 1u);
 }
 
 TEST(FontLoad, HostileFilesAreRefusedWithTheMessage) {
@@ -719,7 +720,7 @@ TEST(FontLoad, PostTableMessagesAreShownWhenTheyArise) {
     EXPECT_EQ(font.Post()->version, PostTable::Version3);
     EXPECT_TRUE(font.TakeTableMessages().empty());
 
-    Tables(font).post->version = 12345;
+    Tables(font).Post()->version = 12345;
     std::vector<uint8_t> image;
     EXPECT_EQ(font.BuildFontFile(image).error(), "");
     EXPECT_EQ(font.TakeTableMessages(), std::vector<std::string>{"Strange error in post table"});
@@ -742,10 +743,10 @@ TEST(FontSave, TablesThatDisagreeOnTheGlyphCountAreRefused) {
         void (*edit)(Font&);
     };
     const Case cases[] = {
-        {"a glyph name too many", [](Font& f) { Tables(f).post->entries.push_back({}); }},
-        {"a glyph name too few", [](Font& f) { Tables(f).post->entries.pop_back(); }},
-        {"a metric too many", [](Font& f) { Tables(f).hmtx->InsertEntries(GlyphNumber(1), 1); }},
-        {"a glyph too few", [](Font& f) { Tables(f).glyf->DeleteGlyph(GlyphNumber(2)); }},
+        {"a glyph name too many", [](Font& f) { Tables(f).Post()->entries.push_back({}); }},
+        {"a glyph name too few", [](Font& f) { Tables(f).Post()->entries.pop_back(); }},
+        {"a metric too many", [](Font& f) { Tables(f).Hmtx()->InsertEntries(GlyphNumber(1), 1); }},
+        {"a glyph too few", [](Font& f) { Tables(f).Glyf()->DeleteGlyph(GlyphNumber(2)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -770,7 +771,7 @@ TEST(FontSave, InstructionMaximumFollowsTheGlyphs) {
     Font font;
     ASSERT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
     ASSERT_EQ(font.Maxp()->maxSizeOfInstructions, 0);
-    Tables(font).glyf->GetGlyphArrays(GlyphNumber(2)).instructions.assign(7, 0xB0);
+    Tables(font).Glyf()->GetGlyphArrays(GlyphNumber(2)).instructions.assign(7, 0xB0);
     std::vector<uint8_t> image;
     ASSERT_EQ(font.BuildFontFile(image).error(), "");
     Font saved;
@@ -791,7 +792,7 @@ TEST(FontLoad, WrongDirectoryChecksumsDoNotMatter) {
     EXPECT_EQ(font.GlyphCount(), 2);
 }
 
-TEST_F(FontFile, FileShorterThanItsTablesGivesTheCorruptedMessage) {
+TEST_F(FontFiles, FileShorterThanItsTablesGivesTheCorruptedMessage) {
     const std::string real = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (!fs::exists(real)) GTEST_SKIP() << real << " is not installed";
     // Large enough to be read into large pages of its own.
@@ -809,7 +810,7 @@ TEST_F(FontFile, FileShorterThanItsTablesGivesTheCorruptedMessage) {
 
 // The same from files: a small font followed by 2000 MB of zeros (a sparse
 // file) loads, 2000 MB of zeros are refused, and neither is read whole.
-TEST_F(FontFile, FileIsReadByItsTablesNotWhole) {
+TEST_F(FontFiles, FileIsReadByItsTablesNotWhole) {
     constexpr uintmax_t k2000MB = uintmax_t{2000} << 20;
     const std::vector<uint8_t> small = MakeFont(SmallFontTables());
     Write(Path("padded.ttf"), small);
@@ -869,7 +870,7 @@ private:
 
 // A file that cannot be opened or read is not called corrupted: the message
 // gives the system's reason, and nothing waits for a pipe's writer.
-TEST_F(FontFile, FileThatCannotBeReadSaysWhy) {
+TEST_F(FontFiles, FileThatCannotBeReadSaysWhy) {
     const std::vector<uint8_t> fontBytes = MakeFont(SmallFontTables());
     fs::create_directory(Path("folder.ttf"));
     Write(Path("locked.ttf"), fontBytes);
@@ -896,7 +897,7 @@ TEST_F(FontFile, FileThatCannotBeReadSaysWhy) {
     }
 }
 
-TEST_F(FontFile, SaveWritesAValidFileWithExtraTablesDropped) {
+TEST_F(FontFiles, SaveWritesAValidFileWithExtraTablesDropped) {
     auto tables = SmallFontTables();
     tables.insert(tables.begin(), {"cvt ", {0, 1, 0, 2}});
     tables.push_back({"kern", {0, 0, 0, 0}});
@@ -930,7 +931,7 @@ TEST_F(FontFile, SaveWritesAValidFileWithExtraTablesDropped) {
     }
     EXPECT_EQ(previousEnd, out.size());
     // The whole file sums to the magic value.
-    EXPECT_EQ(Font::CalcTableChecksum(out.data(), out.size()), 0xB1B0AFBAu);
+    EXPECT_EQ(FontFile::CalcTableChecksum(out.data(), out.size()), 0xB1B0AFBAu);
     // 'head' says long 'loca', which has numGlyphs + 1 long offsets.
     EXPECT_EQ(v.S16(v.U32(12 + 16 * 1 + 8) + 50), 1);
     EXPECT_EQ(v.U32(12 + 16 * 4 + 12), 4u * 3);
@@ -938,7 +939,7 @@ TEST_F(FontFile, SaveWritesAValidFileWithExtraTablesDropped) {
 
 // The table count after a load is the number of tables the font keeps, the
 // number a save writes: the file's own count less the tables left out.
-TEST_F(FontFile, TableCountIsTheKeptTablesAfterALoadAndASave) {
+TEST_F(FontFiles, TableCountIsTheKeptTablesAfterALoadAndASave) {
     auto tables = SmallFontTables();
     tables.insert(tables.begin(), {"cvt ", {0, 1, 0, 2}});
     tables.push_back({"kern", {0, 0, 0, 0}});
@@ -968,13 +969,13 @@ TEST_F(FontFile, TableCountIsTheKeptTablesAfterALoadAndASave) {
     }
 }
 
-TEST_F(FontFile, FailedSaveLeavesTheOldFile) {
+TEST_F(FontFiles, FailedSaveLeavesTheOldFile) {
     Write(Path("in.ttf"), MakeFont(SmallFontTables()));
     Write(Path("old.ttf"), {1, 2, 3});
     ShownMessages diagnostics;
     Font font;
     ASSERT_TRUE(diagnostics.Shown(font.LoadFromFile(Path("in.ttf"))));
-    Tables(font).maxp.reset();  // a required table is gone
+    Tables(font).Set(std::unique_ptr<MaxpTable>());  // a required table is gone
     EXPECT_FALSE(diagnostics.Shown(font.SaveToFile(Path("old.ttf"))));
     ASSERT_EQ(diagnostics.messages.size(), 1u);
     EXPECT_EQ(diagnostics.messages[0].rfind("Could not save file: " + Path("old.ttf") + "\n\r", 0), 0u);
@@ -982,7 +983,7 @@ TEST_F(FontFile, FailedSaveLeavesTheOldFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 2);  // no temporary left
 }
 
-TEST_F(FontFile, WriteThatFailsAfterTheFontIsBuiltLeavesTheOldFile) {
+TEST_F(FontFiles, WriteThatFailsAfterTheFontIsBuiltLeavesTheOldFile) {
     const std::string real = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (!fs::exists(real)) GTEST_SKIP() << real << " is not installed";
     Write(Path("old.ttf"), {1, 2, 3});
@@ -1002,7 +1003,7 @@ TEST_F(FontFile, WriteThatFailsAfterTheFontIsBuiltLeavesTheOldFile) {
 // A font of several megabytes goes to the file in pieces as it is built:
 // the file holds exactly the bytes built in memory, and a write that fails
 // after some pieces have gone leaves the old file and no temporary file.
-TEST_F(FontFile, LargeFontIsWrittenAsItIsBuilt) {
+TEST_F(FontFiles, LargeFontIsWrittenAsItIsBuilt) {
     // Tables larger than a piece of the file ('loca' and 'hmtx' of HanaMinA
     // among them) are handed to the file straight from the table.
     for (const std::string real :
@@ -1022,7 +1023,7 @@ TEST_F(FontFile, LargeFontIsWrittenAsItIsBuilt) {
         std::vector<uint8_t> written = Read(Path("out.ttf"));
         ASSERT_GT(written.size(), 1u << 20);  // more than one piece
         ASSERT_EQ(written.size(), built.size());
-        EXPECT_EQ(Font::CalcTableChecksum(written.data(), written.size()), 0xB1B0AFBAu);
+        EXPECT_EQ(FontFile::CalcTableChecksum(written.data(), written.size()), 0xB1B0AFBAu);
         // The two may be a second apart: the modified date, the head table's
         // checksum and the checksum adjustment that cover it aside, they are
         // the same.
@@ -1050,7 +1051,7 @@ TEST_F(FontFile, LargeFontIsWrittenAsItIsBuilt) {
     }
 }
 
-TEST_F(FontFile, SaveIntoAMissingFolderReportsTheSystemText) {
+TEST_F(FontFiles, SaveIntoAMissingFolderReportsTheSystemText) {
     Write(Path("in.ttf"), MakeFont(SmallFontTables()));
     ShownMessages diagnostics;
     Font font;

@@ -71,7 +71,7 @@ void CheckFont(const std::filesystem::path& path, size_t& simple, size_t& otherB
     Bytes encoding;
     for (size_t id = 0; id < numGlyphs; ++id) {
         const ByteView savedSpan = GlyphSpan(ByteView(glyf), ByteView(loca), savedFormat, id);
-        if (list.GetGlyphKind(GlyphId(id).ToNumber()) != kGlyphSimple) continue;
+        if (list.GetGlyphKind(GlyphId(id).ToNumber()) != GlyphKind::Simple) continue;
         SCOPED_TRACE("glyph ID " + std::to_string(id));
         ++simple;
         // What decoding and encoding writes, read back.

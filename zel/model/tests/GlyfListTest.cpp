@@ -99,17 +99,17 @@ Result<void> Load(GlyfTable& list, const Tables& t, TableNotes* notes = nullptr,
     return list.LoadFromTables(ByteView(t.glyf), ByteView(t.loca), static_cast<uint16_t>(n), t.format, notes);
 }
 
-std::vector<int16_t> Kinds(const GlyfTable& list) {
-    std::vector<int16_t> kinds;
+std::vector<GlyphKind> Kinds(const GlyfTable& list) {
+    std::vector<GlyphKind> kinds;
     for (GlyphNumber g : list.Glyphs()) kinds.push_back(list.GetGlyphKind(g));
     return kinds;
 }
 
 uint32_t LocaAt(const Bytes& loca, size_t i) { return ByteView(loca).U32(4 * i); }
 
-constexpr int16_t S = kGlyphSimple;
-constexpr int16_t C = kGlyphComposite;
-constexpr int16_t E = kGlyphEmpty;
+constexpr GlyphKind S = GlyphKind::Simple;
+constexpr GlyphKind C = GlyphKind::Composite;
+constexpr GlyphKind E = GlyphKind::Empty;
 
 // ---------------------------------------------------------------------------
 // Loading
@@ -122,7 +122,7 @@ TEST(GlyphListLoad, LocaSpansInBothFormats) {
         GlyfTable list;
         TableNotes notes;
         ASSERT_TRUE(Load(list, t, &notes));
-        EXPECT_EQ(Kinds(list), (std::vector<int16_t>{S, E, C, E}));
+        EXPECT_EQ(Kinds(list), (std::vector<GlyphKind>{S, E, C, E}));
         EXPECT_TRUE(notes.items.empty());
         EXPECT_EQ(list.GetSimpleGlyph(GlyphNumber(1))->numPoints(), 4);
         EXPECT_EQ(list.GetSimpleGlyph(GlyphNumber(1))->xMax, 100);
@@ -146,7 +146,7 @@ TEST(GlyphListLoad, DamagedGlyphsBecomeEmptyWithANote) {
     struct Case {
         const char* name;
         Tables tables;
-        std::vector<int16_t> kinds;
+        std::vector<GlyphKind> kinds;
         std::vector<int> noted;  // glyph IDs named in notes
     };
     Bytes squareEven = square;
@@ -205,12 +205,12 @@ TEST(GlyphListLoad, RefusesTablesItCannotRead) {
                           Case{"loca too short", shortLoca, 2}, Case{"loca too short for numGlyphs", good, 3}}) {
         SCOPED_TRACE(c.name);
         GlyfTable list;
-        list.InsertGlyph(GlyphNumber(1), kGlyphSimple);  // the list as it was must survive
+        list.InsertGlyph(GlyphNumber(1), GlyphKind::Simple);  // the list as it was must survive
         TableNotes notes;
         const Result<void> loaded = Load(list, c.tables, &notes, c.numGlyphs);
         EXPECT_FALSE(loaded);
         EXPECT_EQ(list.GetCount(), 1);
-        EXPECT_EQ(list.GetGlyphKind(GlyphNumber(1)), kGlyphSimple);
+        EXPECT_EQ(list.GetGlyphKind(GlyphNumber(1)), GlyphKind::Simple);
         ASSERT_EQ(notes.items.size(), 1u);
         EXPECT_EQ(notes.items[0].rfind("The 'glyf' table was not loaded: ", 0), 0u) << notes.items[0];
         EXPECT_EQ(loaded.error(), notes.items[0]);  // the reason, as noted
@@ -322,12 +322,12 @@ TEST(GlyphListSave, EveryChangeLetsTheLoadedFormGo) {
         {"made simple anew", [](GlyfTable& l) { l.MakeSimpleGlyph(GlyphNumber(2)); }},
         {"made composite",
          [](GlyfTable& l) {
-             l.SetGlyphKind(GlyphNumber(2), kGlyphComposite);
+             l.SetGlyphKind(GlyphNumber(2), GlyphKind::Composite);
              l.AddComponent(GlyphNumber(2), GlyphId(0));
          }},
         {"cleared", [](GlyfTable& l) { l.ClearGlyph(GlyphNumber(2)); }},
         {"deleted", [](GlyfTable& l) { l.DeleteGlyph(GlyphNumber(2)); }},
-        {"inserted before", [](GlyfTable& l) { l.InsertGlyph(GlyphNumber(2), kGlyphSimple); }},
+        {"inserted before", [](GlyfTable& l) { l.InsertGlyph(GlyphNumber(2), GlyphKind::Simple); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -359,10 +359,10 @@ TEST(GlyphListSave, EveryChangeLetsTheLoadedFormGo) {
 
 TEST(GlyphListSave, CompositeWithoutComponentsIsSavedEmpty) {
     GlyfTable list;
-    list.InsertGlyph(GlyphNumber(1), kGlyphSimple);
+    list.InsertGlyph(GlyphNumber(1), GlyphKind::Simple);
     list.SetGlyphArrays(GlyphNumber(1), Square(10));
-    list.InsertGlyph(GlyphNumber(2), kGlyphEmpty);
-    list.SetGlyphKind(GlyphNumber(2), kGlyphComposite);
+    list.InsertGlyph(GlyphNumber(2), GlyphKind::Empty);
+    list.SetGlyphKind(GlyphNumber(2), GlyphKind::Composite);
     Bytes glyf, loca;
     int16_t format = 0;
     ASSERT_TRUE(list.SaveToTables(glyf, loca, format).ok());
@@ -464,7 +464,7 @@ TEST(GlyphListSave, AllGlyphsEmptyGiveOneZeroByte) {
     EXPECT_EQ(loca, Bytes(16, 0)) << "every glyph starts and ends at 0";
     GlyfTable back;
     ASSERT_TRUE(back.LoadFromTables(ByteView(glyf.data(), glyf.size()), ByteView(loca.data(), loca.size()), 3, 1));
-    for (GlyphNumber g : GlyphNumbers(3)) EXPECT_EQ(back.GetGlyphKind(g), kGlyphEmpty) << g;
+    for (GlyphNumber g : GlyphNumbers(3)) EXPECT_EQ(back.GetGlyphKind(g), GlyphKind::Empty) << g;
 }
 
 TEST(GlyphListSave, EmptyListIsRefused) {
@@ -579,7 +579,7 @@ TEST(GlyphListBounds, RoundedUnionOfSimpleAndCompositeBoxes) {
 
     // A simple glyph without contours is written without an outline: its
     // box does not count.
-    list.SetGlyphKind(GlyphNumber(1), kGlyphSimple);
+    list.SetGlyphKind(GlyphNumber(1), GlyphKind::Simple);
     list.SetGlyphHeader(GlyphNumber(1), GlyphHeader{0, 0, 0, -50.0, -50.0, 50.0, 50.0});
     list.GetFontBounds(r);
     EXPECT_EQ(r.left, 123456);
@@ -590,7 +590,7 @@ TEST(GlyphListBounds, RoundedUnionOfSimpleAndCompositeBoxes) {
     arrays.endPts = {0};
     list.SetGlyphArrays(GlyphNumber(1), std::move(arrays));
     list.SetGlyphHeader(GlyphNumber(1), GlyphHeader{1, 1, 0, -2.5, 3.5, 10.5, 20.0});
-    list.SetGlyphKind(GlyphNumber(2), kGlyphComposite);
+    list.SetGlyphKind(GlyphNumber(2), GlyphKind::Composite);
     list.AddComponent(GlyphNumber(2), GlyphId(0));
     list.GetFontBounds(r);
     EXPECT_EQ(r.left, -2);
@@ -652,7 +652,7 @@ TEST_F(GlyphListComponents, UsageAndShifting) {
 
 TEST_F(GlyphListComponents, ComponentPathFindsAShortestChain) {
     // IDs: 0, 1 simple; 2 uses 0, 1, 0. Add 3 -> 2, 4 -> 3 and 4 -> 2.
-    for (int i = 0; i < 2; ++i) list.InsertGlyph(GlyphNumber(list.GetCount() + 1), kGlyphComposite);
+    for (int i = 0; i < 2; ++i) list.InsertGlyph(GlyphNumber(list.GetCount() + 1), GlyphKind::Composite);
     list.AddComponent(GlyphNumber(4), GlyphId(2));
     list.AddComponent(GlyphNumber(5), GlyphId(3));
     list.AddComponent(GlyphNumber(5), GlyphId(2));
@@ -683,19 +683,19 @@ TEST_F(GlyphListComponents, ComponentPathFindsAShortestChain) {
 TEST(GlyphListEntries, InsertMovesLaterGlyphsUp) {
     GlyfTable list;
     ASSERT_TRUE(Load(list, Pack({SimpleDesc(Square(10)), {}, CompositeDesc({0})})));
-    list.InsertGlyph(GlyphNumber(1), kGlyphSimple);
+    list.InsertGlyph(GlyphNumber(1), GlyphKind::Simple);
     EXPECT_EQ(list.GetCount(), 4);
-    EXPECT_EQ(Kinds(list), (std::vector<int16_t>{S, S, E, C}));
+    EXPECT_EQ(Kinds(list), (std::vector<GlyphKind>{S, S, E, C}));
     EXPECT_EQ(list.GetSimpleGlyph(GlyphNumber(1))->numPoints(), 0);
     EXPECT_EQ(list.GetSimpleGlyph(GlyphNumber(2))->numPoints(), 4);
 
-    list.InsertGlyph(GlyphNumber(5), kGlyphEmpty);  // append
-    list.InsertGlyph(GlyphNumber(7), kGlyphEmpty);  // past the end: ignored
-    list.InsertGlyph(GlyphNumber(0), kGlyphEmpty);  // ignored
-    EXPECT_EQ(Kinds(list), (std::vector<int16_t>{S, S, E, C, E}));
+    list.InsertGlyph(GlyphNumber(5), GlyphKind::Empty);  // append
+    list.InsertGlyph(GlyphNumber(7), GlyphKind::Empty);  // past the end: ignored
+    list.InsertGlyph(GlyphNumber(0), GlyphKind::Empty);  // ignored
+    EXPECT_EQ(Kinds(list), (std::vector<GlyphKind>{S, S, E, C, E}));
 
     list.DeleteGlyph(GlyphNumber(2));
-    EXPECT_EQ(Kinds(list), (std::vector<int16_t>{S, E, C, E}));
+    EXPECT_EQ(Kinds(list), (std::vector<GlyphKind>{S, E, C, E}));
     list.DeleteGlyph(GlyphNumber(9));  // ignored
     EXPECT_EQ(list.GetCount(), 4);
 }
@@ -703,14 +703,14 @@ TEST(GlyphListEntries, InsertMovesLaterGlyphsUp) {
 TEST(GlyphListEntries, KindChanges) {
     GlyfTable list;
     ASSERT_TRUE(Load(list, Pack({SimpleDesc(Square(10)), {}, CompositeDesc({0})})));
-    EXPECT_EQ(list.SetGlyphKind(GlyphNumber(1), kGlyphComposite), kGlyphComposite);
+    EXPECT_EQ(list.SetGlyphKind(GlyphNumber(1), GlyphKind::Composite), GlyphKind::Composite);
     EXPECT_EQ(list.GetComponentCount(GlyphNumber(1)), 0);
     list.MakeSimpleGlyph(GlyphNumber(2));
-    EXPECT_EQ(list.GetGlyphKind(GlyphNumber(2)), kGlyphSimple);
+    EXPECT_EQ(list.GetGlyphKind(GlyphNumber(2)), GlyphKind::Simple);
     list.ClearGlyph(GlyphNumber(1));
-    EXPECT_EQ(list.GetGlyphKind(GlyphNumber(1)), kGlyphEmpty);
-    EXPECT_EQ(list.GetGlyphKind(GlyphNumber(0)), kGlyphEmpty);
-    EXPECT_EQ(list.GetGlyphKind(GlyphNumber(4)), kGlyphEmpty);
+    EXPECT_EQ(list.GetGlyphKind(GlyphNumber(1)), GlyphKind::Empty);
+    EXPECT_EQ(list.GetGlyphKind(GlyphNumber(0)), GlyphKind::Empty);
+    EXPECT_EQ(list.GetGlyphKind(GlyphNumber(4)), GlyphKind::Empty);
 }
 
 TEST(GlyphListSelection, SetAndGet) {
@@ -825,9 +825,9 @@ TEST(GlyphRecords, PointRecordLayout) {
 // moves: every change of the references must move it, reading must not.
 TEST(GlyphListRevision, MovesWithEveryChangeOfTheComponentReferences) {
     GlyfTable list;
-    list.InsertGlyph(GlyphNumber(1), kGlyphSimple);
-    list.InsertGlyph(GlyphNumber(2), kGlyphSimple);
-    list.InsertGlyph(GlyphNumber(3), kGlyphComposite);
+    list.InsertGlyph(GlyphNumber(1), GlyphKind::Simple);
+    list.InsertGlyph(GlyphNumber(2), GlyphKind::Simple);
+    list.InsertGlyph(GlyphNumber(3), GlyphKind::Composite);
     ASSERT_EQ(list.AddComponent(GlyphNumber(3), GlyphId(0)), 1);
     struct Step {
         const char* what;
@@ -841,9 +841,9 @@ TEST(GlyphListRevision, MovesWithEveryChangeOfTheComponentReferences) {
          true},
         {"delete a component", [&] { list.DeleteComponent(GlyphNumber(3), 1); }, true},
         {"shift the component indices", [&] { list.ShiftComponentIds(GlyphId(0), 1); }, true},
-        {"insert a glyph", [&] { list.InsertGlyph(GlyphNumber(1), kGlyphEmpty); }, true},
+        {"insert a glyph", [&] { list.InsertGlyph(GlyphNumber(1), GlyphKind::Empty); }, true},
         {"delete a glyph", [&] { list.DeleteGlyph(GlyphNumber(1)); }, true},
-        {"set a kind", [&] { list.SetGlyphKind(GlyphNumber(2), kGlyphComposite); }, true},
+        {"set a kind", [&] { list.SetGlyphKind(GlyphNumber(2), GlyphKind::Composite); }, true},
         {"make a glyph simple", [&] { list.MakeSimpleGlyph(GlyphNumber(2)); }, true},
         {"clear a glyph", [&] { list.ClearGlyph(GlyphNumber(3)); }, true},
         {"read the components", [&] { EXPECT_EQ(readOnly.GetComponents(GlyphNumber(3)), nullptr); }, false},

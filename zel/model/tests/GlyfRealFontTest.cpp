@@ -170,7 +170,7 @@ TEST_P(RealFontRoundTrip, GlyphsStayInTheirLoadedFormUntilChanged) {
     // Odd glyphs expanded for reading, even ones for a change.
     size_t simple = 0;
     for (GlyphNumber g : list.Glyphs()) {
-        if (list.GetGlyphKind(g) != kGlyphSimple) continue;
+        if (list.GetGlyphKind(g) != GlyphKind::Simple) continue;
         ++simple;
         if (g.Value() % 2) {
             ASSERT_NE(list.GetSimpleGlyph(g), nullptr);

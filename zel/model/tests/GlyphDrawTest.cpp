@@ -48,14 +48,14 @@ private:
 class GlyphListFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        list.InsertGlyph(GlyphNumber(1), kGlyphSimple);
+        list.InsertGlyph(GlyphNumber(1), GlyphKind::Simple);
         GlyphArrays& a = list.GetGlyphArrays(GlyphNumber(1));
         a.points = {GlyphPoint{1, 0, 0}, GlyphPoint{1, 10, 0}, GlyphPoint{1, 0, 10}};
         a.endPts = {2};
     }
     GlyphNumber AddComposite(std::vector<GlyphComponent> components) {
         const GlyphNumber n(list.GetCount() + 1);
-        list.InsertGlyph(n, kGlyphComposite);
+        list.InsertGlyph(n, GlyphKind::Composite);
         *list.GetComponents(n) = std::move(components);
         return n;
     }
@@ -159,7 +159,7 @@ TEST_F(GlyphListFixture, DrawGlyphToBitmapUsesTheBitmapAndThePenColour) {
 }
 
 TEST_F(GlyphListFixture, NothingToDrawIsReportedAsFalse) {
-    list.InsertGlyph(GlyphNumber(2), kGlyphEmpty);
+    list.InsertGlyph(GlyphNumber(2), GlyphKind::Empty);
     RecordingCanvas canvas;
     const Rect everywhere{-1000, -1000, 1000, 1000};
     struct Case {

@@ -49,7 +49,7 @@ protected:
         return glyphs;
     }
 
-    static GlyphNumber FirstOfKind(const Font& font, int16_t kind, uint16_t from) {
+    static GlyphNumber FirstOfKind(const Font& font, GlyphKind kind, uint16_t from) {
         for (int32_t g = from; g <= font.Glyf()->GetCount(); ++g)
             if (font.Glyf()->GetGlyphKind(GlyphNumber(g)) == kind) return GlyphNumber(g);
         return GlyphNumber();
@@ -67,7 +67,7 @@ struct Scenario {
 // A block from a font with 1000 units per em: two outlines scaled on paste.
 Bytes ForeignBlock() {
     auto source = MakeFont({{'S'}, {'S'}, {'E'}}, 1000);
-    Tables(*source).glyf->GetGlyphArrays(GlyphNumber(1)).instructions.clear();
+    Tables(*source).Glyf()->GetGlyphArrays(GlyphNumber(1)).instructions.clear();
     SelectionOf(*source).Assign({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
     return source->CopyGlyphsToBuffer(SelectionOf(*source));
 }
@@ -87,8 +87,8 @@ TEST_F(GlyphOperationsRealFont, OperationUndoRedoGiveTheExpectedBytes) {
         {"clear a simple, a composite and an empty glyph",
          [](const Font& f) {
              return std::vector<GlyphNumber>{Self::FreeSimpleGlyphs(f, 6, 1)[0],
-                                             Self::FirstOfKind(f, kGlyphComposite, 1),
-                                             Self::FirstOfKind(f, kGlyphEmpty, 1)};
+                                             Self::FirstOfKind(f, GlyphKind::Composite, 1),
+                                             Self::FirstOfKind(f, GlyphKind::Empty, 1)};
          },
          [](Font& f) { return Done(f.ClearSelectedGlyphs(SelectionOf(f))); }},
         {"insert at top", [](const Font&) { return std::vector<GlyphNumber>{}; },

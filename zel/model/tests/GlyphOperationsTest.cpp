@@ -93,7 +93,7 @@ TEST(GlyphOperations, ClearEmptiesOnlySimpleGlyphsAndUndoBringsThemBack) {
     const FontState before = Snapshot(*font);
     SelectionOf(*font).Assign({GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
     ASSERT_TRUE(Done(font->ClearSelectedGlyphs(SelectionOf(*font))));
-    EXPECT_EQ(font->Glyf()->GetGlyphKind(GlyphNumber(2)), kGlyphEmpty);
+    EXPECT_EQ(font->Glyf()->GetGlyphKind(GlyphNumber(2)), GlyphKind::Empty);
     EXPECT_EQ(StateOf(*font->Glyf(), GlyphNumber(3)), before.glyphs[2]);
     EXPECT_EQ(SelectionOf(*font).Glyphs(), (Glyphs{GlyphNumber(3), GlyphNumber(4)}));  // a cleared glyph is deselected
     const FontState cleared = Snapshot(*font);
@@ -172,7 +172,7 @@ TEST(GlyphOperations, DeletingOrClearingAComponentIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto font = MakeFont({{'S'}, {'S'}, {'S'}, {'C', {1}}});
-        if (!c.named) Tables(*font).post->version = PostTable::Version3;
+        if (!c.named) Tables(*font).Post()->version = PostTable::Version3;
         const FontState before = Snapshot(*font);
         SelectionOf(*font).Assign({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
         Refusals messages;
@@ -228,7 +228,7 @@ TEST(GlyphOperations, PasteThatWouldEmptyAComponentIsRefused) {
         SCOPED_TRACE(c.name);
         auto font = MakeFont(c.shapes);
         auto other = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}, {'S'}, {'E'}});
-        Tables(*other).glyf->SetGlyphArrays(noContours, GlyphArrays{});
+        Tables(*other).Glyf()->SetGlyphArrays(noContours, GlyphArrays{});
         Font& from = c.thisFont ? *font : *other;
         SelectionOf(from).Assign(c.copied);
         const Bytes block = from.CopyGlyphsToBuffer(SelectionOf(from));
@@ -301,7 +301,7 @@ TEST(GlyphOperations, InsertPlacesAndSelections) {
         EXPECT_EQ(font->Maxp()->numGlyphs, font->Glyf()->GetCount());
         EXPECT_EQ(font->Hmtx()->Count(), font->Glyf()->GetCount());
         EXPECT_EQ(font->Post()->entries.size(), size_t(font->Glyf()->GetCount()));
-        for (GlyphNumber g : c.inserted) EXPECT_EQ(font->Glyf()->GetGlyphKind(g), kGlyphEmpty);
+        for (GlyphNumber g : c.inserted) EXPECT_EQ(font->Glyf()->GetGlyphKind(g), GlyphKind::Empty);
         const FontState inserted = Snapshot(*font);
 
         ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
@@ -418,7 +418,7 @@ TEST(GlyphOperations, RefusedInsertsOpenNoStep) {
 TEST(GlyphOperations, UndoOfInsertRefusedWhenACompositeNowUsesANewGlyph) {
     auto font = MakeFont({{'S'}, {'C', {0}}});
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 1, SelectionOf(*font))));
-    Tables(*font).glyf->AddComponent(GlyphNumber(3), GlyphId(0));  // a composite edit outside the font's steps
+    Tables(*font).Glyf()->AddComponent(GlyphNumber(3), GlyphId(0));  // a composite edit outside the font's steps
     const FontState before = Snapshot(*font);
     const Result<bool> undone = font->Undo(SelectionOf(*font));
     ASSERT_FALSE(undone.ok());
@@ -503,14 +503,14 @@ TEST(GlyphOperations, PasteScalesIntoTheSelectedGlyphs) {
     auto source = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}}, 2048);
     SelectionOf(*source).Assign({GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
     const Bytes block = source->CopyGlyphsToBuffer(SelectionOf(*source));
-    const GlyphState original = StateOf(*Tables(*source).glyf, GlyphNumber(2));
+    const GlyphState original = StateOf(*Tables(*source).Glyf(), GlyphNumber(2));
 
     auto target = MakeFont(AllSimple(6), 1000);
     const FontState before = Snapshot(*target);
     SelectionOf(*target).Assign({GlyphNumber(1), GlyphNumber(4), GlyphNumber(6)});
     ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*target))), block.size());
 
-    const GlyphState pasted = StateOf(*Tables(*target).glyf, GlyphNumber(1));
+    const GlyphState pasted = StateOf(*Tables(*target).Glyf(), GlyphNumber(1));
     ASSERT_EQ(pasted.points.size(), original.points.size());
     const double scale = 1000.0 / 2048.0;
     double xMin = 1e9, xMax = -1e9;
@@ -523,9 +523,9 @@ TEST(GlyphOperations, PasteScalesIntoTheSelectedGlyphs) {
     EXPECT_EQ(pasted.endPts, original.endPts);
     EXPECT_EQ(pasted.box[0], xMin);  // box follows the scaled points
     EXPECT_EQ(pasted.box[2], xMax);
-    EXPECT_EQ(Tables(*target).glyf->GetGlyphKind(GlyphNumber(4)), kGlyphComposite);
-    EXPECT_EQ(Tables(*target).glyf->GetComponentCount(GlyphNumber(4)), 0);
-    EXPECT_EQ(Tables(*target).glyf->GetGlyphKind(GlyphNumber(6)), kGlyphEmpty);
+    EXPECT_EQ(Tables(*target).Glyf()->GetGlyphKind(GlyphNumber(4)), GlyphKind::Composite);
+    EXPECT_EQ(Tables(*target).Glyf()->GetComponentCount(GlyphNumber(4)), 0);
+    EXPECT_EQ(Tables(*target).Glyf()->GetGlyphKind(GlyphNumber(6)), GlyphKind::Empty);
     EXPECT_EQ(SelectionOf(*target).Glyphs(), (Glyphs{GlyphNumber(1), GlyphNumber(4), GlyphNumber(6)}));
 
     ASSERT_TRUE(Done(target->Undo(SelectionOf(*target))));
@@ -540,10 +540,10 @@ TEST(GlyphOperations, PasteUsesStoredNumbersWhenTheSelectionDiffers) {
     auto target = MakeFont({{'E'}, {'E'}, {'E'}, {'E'}, {'E'}, {'E'}});
     SelectionOf(*target).Assign({GlyphNumber(1)});
     ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*target))), block.size());
-    EXPECT_EQ(StateOf(*Tables(*target).glyf, GlyphNumber(2)),
-              StateOf(*Tables(*source).glyf, GlyphNumber(2)));  // same units per em: box as stored
-    EXPECT_EQ(StateOf(*Tables(*target).glyf, GlyphNumber(5)), StateOf(*Tables(*source).glyf, GlyphNumber(5)));
-    EXPECT_EQ(Tables(*target).glyf->GetGlyphKind(GlyphNumber(1)), kGlyphEmpty);
+    EXPECT_EQ(StateOf(*Tables(*target).Glyf(), GlyphNumber(2)),
+              StateOf(*Tables(*source).Glyf(), GlyphNumber(2)));  // same units per em: box as stored
+    EXPECT_EQ(StateOf(*Tables(*target).Glyf(), GlyphNumber(5)), StateOf(*Tables(*source).Glyf(), GlyphNumber(5)));
+    EXPECT_EQ(Tables(*target).Glyf()->GetGlyphKind(GlyphNumber(1)), GlyphKind::Empty);
 }
 
 // Whatever the target held comes back with undo, whatever the block held
@@ -563,11 +563,11 @@ TEST(GlyphOperations, UndoOfPasteRestoresEveryKindOfTarget) {
             ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*target))),
                       block.size());
             const FontState pasted = Snapshot(*target);
-            EXPECT_EQ(Tables(*target).glyf->GetGlyphKind(GlyphNumber(4)),
-                      Tables(*source).glyf->GetGlyphKind(GlyphNumber(2)));
+            EXPECT_EQ(Tables(*target).Glyf()->GetGlyphKind(GlyphNumber(4)),
+                      Tables(*source).Glyf()->GetGlyphKind(GlyphNumber(2)));
             if (from == 'S') {
-                EXPECT_EQ(StateOf(*Tables(*target).glyf, GlyphNumber(4)),
-                          StateOf(*Tables(*source).glyf, GlyphNumber(2)));
+                EXPECT_EQ(StateOf(*Tables(*target).Glyf(), GlyphNumber(4)),
+                          StateOf(*Tables(*source).Glyf(), GlyphNumber(2)));
             }
 
             for (int round = 0; round < 2; ++round) {
@@ -764,7 +764,8 @@ TEST(GlyphOperations, PastedCompositesKeepTheirComponentsWithinOneFont) {
         ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*target),
                                                      Font::PasteSource::ThisFont)),
                   block.size());
-        EXPECT_EQ(StateOf(*Tables(*target).glyf, GlyphNumber(into)), StateOf(*Tables(*target).glyf, GlyphNumber(3)));
+        EXPECT_EQ(StateOf(*Tables(*target).Glyf(), GlyphNumber(into)),
+                  StateOf(*Tables(*target).Glyf(), GlyphNumber(3)));
         EXPECT_EQ(ComponentIds(*target, into), (std::vector<uint16_t>{0, 1}));
         const FontState pasted = Snapshot(*target);
         ASSERT_TRUE(Done(target->Undo(SelectionOf(*target))));
@@ -776,7 +777,7 @@ TEST(GlyphOperations, PastedCompositesKeepTheirComponentsWithinOneFont) {
     auto other = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}, {'S'}, {'E'}});
     SelectionOf(*other).Assign({GlyphNumber(4)});
     ASSERT_EQ(Used(other->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*other))), block.size());
-    EXPECT_EQ(other->Glyf()->GetGlyphKind(GlyphNumber(4)), kGlyphComposite);
+    EXPECT_EQ(other->Glyf()->GetGlyphKind(GlyphNumber(4)), GlyphKind::Composite);
     EXPECT_TRUE(ComponentIds(*other, 4).empty());
 
     SelectionOf(*font).Assign({GlyphNumber(1), GlyphNumber(3), GlyphNumber(5)});
@@ -837,7 +838,7 @@ TEST(GlyphOperations, PastesOfCompositesThatCannotBeBuiltAreRefused) {
          {{'S'}, {'C', {0}}, {'S'}},
          {GlyphNumber(2)},
          {GlyphNumber(3)},
-         [](Font& f) { Tables(f).glyf->SetGlyphKind(GlyphNumber(2), kGlyphEmpty); },
+         [](Font& f) { Tables(f).Glyf()->SetGlyphKind(GlyphNumber(2), GlyphKind::Empty); },
          "The glyphs cannot be pasted: glyph 1 (g2) of this font is no longer a composite glyph."},
     };
     for (const Case& c : cases) {

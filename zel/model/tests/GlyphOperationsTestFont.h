@@ -42,7 +42,7 @@ struct Refusals {
 
 // One glyph as a value: kind, outline or components, box.
 struct GlyphState {
-    int16_t kind = kGlyphEmpty;
+    GlyphKind kind = GlyphKind::Empty;
     std::vector<std::tuple<int, double, double>> points;
     std::vector<uint16_t> endPts;
     std::vector<uint8_t> instructions;
@@ -127,44 +127,45 @@ struct GlyphShape {
 #endif
 inline std::unique_ptr<Font> MakeFont(const std::vector<GlyphShape>& shapes, uint16_t unitsPerEm = 1000) {
     auto font = std::make_unique<Font>();
-    Tables(*font).glyf = std::make_unique<GlyfTable>();
-    Tables(*font).maxp = std::make_unique<MaxpTable>();
-    Tables(*font).head = std::make_unique<HeadTable>();
-    Tables(*font).hmtx = std::make_unique<HmtxTable>();
-    Tables(*font).post = std::make_unique<PostTable>();
-    Tables(*font).cmap = std::make_unique<CmapTable>();
-    Tables(*font).head->unitsPerEm = unitsPerEm;
-    Tables(*font).post->version = PostTable::Version2;
-    Tables(*font).cmap->AddTable({3, 1, 4, 0});
-    Tables(*font).cmap->AddTable({0, 3, 4, 0});
+    Tables(*font).Set(std::make_unique<GlyfTable>());
+    Tables(*font).Set(std::make_unique<MaxpTable>());
+    Tables(*font).Set(std::make_unique<HeadTable>());
+    Tables(*font).Set(std::make_unique<HmtxTable>());
+    Tables(*font).Set(std::make_unique<PostTable>());
+    Tables(*font).Set(std::make_unique<CmapTable>());
+    Tables(*font).Head()->unitsPerEm = unitsPerEm;
+    Tables(*font).Post()->version = PostTable::Version2;
+    Tables(*font).Cmap()->AddTable({3, 1, 4, 0});
+    Tables(*font).Cmap()->AddTable({0, 3, 4, 0});
     for (size_t i = 0; i < shapes.size(); ++i) {
         const auto number = static_cast<uint16_t>(i + 1);
         const GlyphNumber glyph(number);
         const GlyphShape& shape = shapes[i];
         if (shape.kind == 'S') {
-            Tables(*font).glyf->InsertGlyph(glyph, kGlyphSimple);
+            Tables(*font).Glyf()->InsertGlyph(glyph, GlyphKind::Simple);
             SimpleGlyphData outline = Outline(10.0 * number, 100 + number, 1 + int(i % 2));
             GlyphHeader header;
             header.xMin = outline.xMin, header.yMin = outline.yMin, header.xMax = outline.xMax,
             header.yMax = outline.yMax;
-            Tables(*font).glyf->SetGlyphHeader(glyph, header);
-            Tables(*font).glyf->SetGlyphArrays(glyph, std::move(static_cast<GlyphArrays&>(outline)));
-            if (i % 3 == 0) Tables(*font).glyf->GetGlyphArrays(glyph).instructions = {0xB0, uint8_t(i), 0x1D};
+            Tables(*font).Glyf()->SetGlyphHeader(glyph, header);
+            Tables(*font).Glyf()->SetGlyphArrays(glyph, std::move(static_cast<GlyphArrays&>(outline)));
+            if (i % 3 == 0) Tables(*font).Glyf()->GetGlyphArrays(glyph).instructions = {0xB0, uint8_t(i), 0x1D};
         } else if (shape.kind == 'C') {
-            Tables(*font).glyf->InsertGlyph(glyph, kGlyphComposite);
-            for (uint16_t id : shape.components) Tables(*font).glyf->AddComponent(glyph, GlyphId(id));
+            Tables(*font).Glyf()->InsertGlyph(glyph, GlyphKind::Composite);
+            for (uint16_t id : shape.components) Tables(*font).Glyf()->AddComponent(glyph, GlyphId(id));
         } else {
-            Tables(*font).glyf->InsertGlyph(glyph, kGlyphEmpty);
+            Tables(*font).Glyf()->InsertGlyph(glyph, GlyphKind::Empty);
         }
-        Tables(*font).hmtx->metrics.push_back({static_cast<uint16_t>(500 + number), static_cast<int16_t>(number - 5)});
-        Tables(*font).post->entries.push_back(
+        Tables(*font).Hmtx()->metrics.push_back(
+            {static_cast<uint16_t>(500 + number), static_cast<int16_t>(number - 5)});
+        Tables(*font).Post()->entries.push_back(
             {static_cast<uint16_t>(PostTable::FirstOwnIndex + i), "g" + std::to_string(number)});
         const CmapMapping pair{static_cast<uint16_t>(0x40 + number), GlyphId(i)};
-        Tables(*font).cmap->AddMapping(CmapSubtableId{3, 1}, pair);
-        Tables(*font).cmap->AddMapping(CmapSubtableId{0, 3}, pair);
+        Tables(*font).Cmap()->AddMapping(CmapSubtableId{3, 1}, pair);
+        Tables(*font).Cmap()->AddMapping(CmapSubtableId{0, 3}, pair);
     }
     SelectionOf(*font).Clear();
-    Tables(*font).maxp->numGlyphs = static_cast<uint16_t>(shapes.size());
+    Tables(*font).Maxp()->numGlyphs = static_cast<uint16_t>(shapes.size());
     return font;
 }
 #if defined(__GNUC__) && !defined(__clang__)

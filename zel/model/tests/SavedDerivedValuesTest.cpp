@@ -258,7 +258,7 @@ struct FreeType {
 };
 
 void MoveRight(Font& font, GlyphNumber glyph, double by) {
-    for (GlyphPoint& p : Tables(font).glyf->GetGlyphArrays(glyph).points) p.x += by;
+    for (GlyphPoint& p : Tables(font).Glyf()->GetGlyphArrays(glyph).points) p.x += by;
 }
 
 // One change a user makes to the fixture.
@@ -287,10 +287,10 @@ protected:
                 GlyphSelection selection;
                 EXPECT_TRUE(font.InsertGlyphs(Font::InsertAt::AfterLast, 1, selection).ok());
                 const GlyphNumber n(font.GlyphCount());
-                Tables(font).glyf->SetGlyphKind(n, kGlyphComposite);
-                Tables(font).glyf->AddComponent(n, a.ToId());
-                Tables(font).glyf->AddComponent(n, b.ToId());
-                std::vector<GlyphComponent>& parts = *Tables(font).glyf->GetComponents(n);
+                Tables(font).Glyf()->SetGlyphKind(n, GlyphKind::Composite);
+                Tables(font).Glyf()->AddComponent(n, a.ToId());
+                Tables(font).Glyf()->AddComponent(n, b.ToId());
+                std::vector<GlyphComponent>& parts = *Tables(font).Glyf()->GetComponents(n);
                 parts[0].dx = -300;
                 parts[0].dy = 44;
                 parts[1].twoByTwo = true;  // turned by about 30 degrees
@@ -303,7 +303,7 @@ protected:
             }
             case Edit::EditedComponent: {
                 // A's left edge moves out, its top in.
-                std::vector<GlyphPoint>& points = Tables(font).glyf->GetGlyphArrays(a).points;
+                std::vector<GlyphPoint>& points = Tables(font).Glyf()->GetGlyphArrays(a).points;
                 for (GlyphPoint& p : points) {
                     if (p.x < 100) p.x -= 70;
                     if (p.y > 600) p.y -= 123;
@@ -326,9 +326,9 @@ TEST_P(SavedDerivedValues, FollowTheOutlines) {
     Load(font, "fixture.ttf");
     const std::vector<GlyphNumber> changed = MakeEdit(font);
     if (HasFailure()) return;
-    for (uint16_t* stale : {&Tables(font).maxp->maxPoints, &Tables(font).maxp->maxContours,
-                            &Tables(font).maxp->maxCompositePoints, &Tables(font).maxp->maxCompositeContours,
-                            &Tables(font).maxp->maxComponentElements, &Tables(font).maxp->maxComponentDepth})
+    for (uint16_t* stale : {&Tables(font).Maxp()->maxPoints, &Tables(font).Maxp()->maxContours,
+                            &Tables(font).Maxp()->maxCompositePoints, &Tables(font).Maxp()->maxCompositeContours,
+                            &Tables(font).Maxp()->maxComponentElements, &Tables(font).Maxp()->maxComponentDepth})
         *stale = 0;
     const fs::path saved = Dir() / "saved.ttf";
     ShownMessages shown;
@@ -372,7 +372,7 @@ TEST_F(JudgedFonts, UntouchedGlyphsKeepTheirBearings) {
     Font font;
     Load(font, "fixture.ttf");
     const GlyphNumber a = GlyphOf(font, 'A'), m = GlyphOf(font, 'M');
-    Tables(font).hmtx->metrics[a.ToId().Value()].leftSideBearing = 7;
+    Tables(font).Hmtx()->metrics[a.ToId().Value()].leftSideBearing = 7;
     MoveRight(font, m, 10);
     std::vector<uint8_t> image;
     ASSERT_TRUE(font.BuildFontFile(image).ok());

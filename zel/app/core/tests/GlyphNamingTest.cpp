@@ -132,10 +132,10 @@ TEST(GlyphNaming, GlyphTypes) {
         GlyphType type;
         const char* text;
     };
-    for (const Row& r : {Row{kGlyphEmpty, true, GlyphType::Empty, "Empty glyph"},
-                         Row{kGlyphSimple, false, GlyphType::Simple, "Simple glyph"},
-                         Row{kGlyphSimple, true, GlyphType::SimpleUsedAsComponent, "Simple glyph with dependancy"},
-                         Row{kGlyphComposite, true, GlyphType::Composite, "Composite glyph"}}) {
+    for (const Row& r : {Row{GlyphKind::Empty, true, GlyphType::Empty, "Empty glyph"},
+                         Row{GlyphKind::Simple, false, GlyphType::Simple, "Simple glyph"},
+                         Row{GlyphKind::Simple, true, GlyphType::SimpleUsedAsComponent, "Simple glyph with dependancy"},
+                         Row{GlyphKind::Composite, true, GlyphType::Composite, "Composite glyph"}}) {
         EXPECT_EQ(TypeOfGlyph(r.kind, [&] { return r.used; }), r.type);
         EXPECT_STREQ(GlyphTypeText(r.type), r.text);
     }

@@ -57,7 +57,7 @@ protected:
         GuiTest::TearDown();
     }
 
-    GlyfTable& Glyphs() { return *Tables(*w->LoadedFont()).glyf; }
+    GlyfTable& Glyphs() { return *Tables(*w->LoadedFont()).Glyf(); }
 
     GlyphNumber Named(const char* name) {
         const GlyphNumber g = GlyphNamed(*w, name);
@@ -112,7 +112,7 @@ protected:
 TEST_F(CompositeEditorTest, AnEmptyGlyphBecomesACompositeOfAPickedGlyph) {
     const GlyphNumber space = Named("space");
     const GlyphNumber a = Named("A");
-    ASSERT_EQ(Glyphs().GetGlyphKind(space), kGlyphEmpty);
+    ASSERT_EQ(Glyphs().GetGlyphKind(space), GlyphKind::Empty);
 
     bool sawEmptyEditor = false;
     OnNextModalOf<EmptyGlyphDialog>([&](EmptyGlyphDialog& d) {
@@ -145,7 +145,7 @@ TEST_F(CompositeEditorTest, AnEmptyGlyphBecomesACompositeOfAPickedGlyph) {
     });
     DoubleClick(space);
     EXPECT_TRUE(sawEmptyEditor);
-    EXPECT_EQ(Glyphs().GetGlyphKind(space), kGlyphComposite);
+    EXPECT_EQ(Glyphs().GetGlyphKind(space), GlyphKind::Composite);
     EXPECT_TRUE(w->GlyphHint(space.ToId().Value()).startsWith(QStringLiteral("Composite glyph:")));
     // Below the name, the cell shows what the cell of A shows.
     const QRect outline(0, 14, 63, 62);
@@ -161,13 +161,13 @@ TEST_F(CompositeEditorTest, ACompositeLeftWithoutComponentsIsEmptyAgain) {
         d.findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
     DoubleClick(space);
-    EXPECT_EQ(Glyphs().GetGlyphKind(space), kGlyphEmpty);
+    EXPECT_EQ(Glyphs().GetGlyphKind(space), GlyphKind::Empty);
 
     // Cancel in the choice leaves the glyph as it was.
     OnNextModalOf<EmptyGlyphDialog>(
         [](EmptyGlyphDialog& d) { d.findChild<QPushButton*>(QStringLiteral("cancelButton"))->click(); });
     DoubleClick(space);
-    EXPECT_EQ(Glyphs().GetGlyphKind(space), kGlyphEmpty);
+    EXPECT_EQ(Glyphs().GetGlyphKind(space), GlyphKind::Empty);
 }
 
 TEST_F(CompositeEditorTest, EditingAacuteGoesIntoTheFontAndItsFile) {

@@ -224,7 +224,7 @@ TEST_F(FontInstallWindowTest, TestViewShowsTheFontAsEditedUnderAFreshName) {
     Font& font = *w->LoadedFont();
     const std::vector<NameRecord> names = font.Name()->Records();
     // An unsaved edit: glyph 'A' (ID 36) twice as wide.
-    HorMetric& a = Tables(font).hmtx->metrics.at(36);
+    HorMetric& a = Tables(font).Hmtx()->metrics.at(36);
     const int wide = a.advanceWidth * 2;
     a.advanceWidth = static_cast<uint16_t>(wide);
     const double em = font.Head()->unitsPerEm;

@@ -54,11 +54,11 @@ bool SameBytes(const QImage& a, const QImage& b) {
 // A font whose glyph 1 is the simple glyph arrays with the metric.
 std::unique_ptr<Font> OneGlyphFont(GlyphArrays arrays, HorMetric metric) {
     auto font = std::make_unique<Font>();
-    Tables(*font).glyf = std::make_unique<GlyfTable>();
-    Tables(*font).hmtx = std::make_unique<HmtxTable>();
-    Tables(*font).glyf->InsertGlyph(GlyphNumber(1), kGlyphSimple);
-    Tables(*font).glyf->SetGlyphArrays(GlyphNumber(1), std::move(arrays));
-    Tables(*font).hmtx->metrics.push_back(metric);
+    Tables(*font).Set(std::make_unique<GlyfTable>());
+    Tables(*font).Set(std::make_unique<HmtxTable>());
+    Tables(*font).Glyf()->InsertGlyph(GlyphNumber(1), GlyphKind::Simple);
+    Tables(*font).Glyf()->SetGlyphArrays(GlyphNumber(1), std::move(arrays));
+    Tables(*font).Hmtx()->metrics.push_back(metric);
     return font;
 }
 
@@ -444,7 +444,7 @@ TEST(QtEditorSurface, RepaintOfWhatChangedEqualsRepaintFromScratch) {
          }},
         {"an outline edit",
          [&] {
-             GlyphArrays& arrays = Tables(*font).glyf->GetGlyphArrays(GlyphNumber(1));
+             GlyphArrays& arrays = Tables(*font).Glyf()->GetGlyphArrays(GlyphNumber(1));
              for (GlyphPoint& p : arrays.points) p.x += 90, p.y -= 40;
          }},
         {"back to point mode", [&] { state.contourMode = false; }},

@@ -265,7 +265,7 @@ TEST_F(TableDialogsTest, CmapDialogRefusesACodePastTheTablesRange) {
 // Insert in the table list adds the Unicode subtable a font lacks; it is
 // saved as a format-4 subtable.
 TEST_F(TableDialogsTest, CmapDialogAddsAUnicodeSubtable) {
-    CmapTable& cmap = *Tables(*w->LoadedFont()).cmap;
+    CmapTable& cmap = *Tables(*w->LoadedFont()).Cmap();
     ASSERT_TRUE(cmap.DeleteTable(cmap.FindTable(CmapSubtableId{3, 1})));
     WithDialog<MappingDialog>(MenuCommand::CmapTable, [&](MappingDialog* d) {
         EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("tableList"))),
@@ -297,9 +297,9 @@ TEST_F(TableDialogsTest, CmapDialogAddsAUnicodeSubtable) {
 TEST_F(TableDialogsTest, CmapDialogOnAFontWithoutMappings) {
     for (bool keepTable : {false, true}) {
         if (keepTable) {
-            Tables(*w->LoadedFont()).cmap = std::make_unique<CmapTable>();
+            Tables(*w->LoadedFont()).Set(std::make_unique<CmapTable>());
         } else {
-            Tables(*w->LoadedFont()).cmap.reset();
+            Tables(*w->LoadedFont()).Set(std::unique_ptr<CmapTable>());
         }
         WithDialog<MappingDialog>(MenuCommand::CmapTable, [&](MappingDialog* d) {
             for (QGroupBox* g : {d->findChild<QGroupBox*>(QStringLiteral("tablesGroup")),
@@ -323,7 +323,7 @@ TEST_F(TableDialogsTest, CmapDialogOnAFontWithoutMappings) {
 TEST_F(TableDialogsTest, PlatformDialogDeletesMacintosh) {
     // A (1, 0) subtable to be deleted with the platform (the loaded one is
     // of a format this program drops).
-    CmapTable& cmap = *Tables(*w->LoadedFont()).cmap;
+    CmapTable& cmap = *Tables(*w->LoadedFont()).Cmap();
     ASSERT_TRUE(cmap.AddTable({1, 0, 0, 0}));
     ASSERT_TRUE(cmap.AddMapping(CmapSubtableId{1, 0}, CmapMapping{65, GlyphId(36)}));
     WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
@@ -375,7 +375,7 @@ TEST_F(TableDialogsTest, UndoAfterAddingAPlatformRestoresCodesWhereTheyWere) {
 // The Delete key does not ask; Insert adds the Symbol pair, which keeps an
 // existing text; without a 'name' table nothing is offered.
 TEST_F(TableDialogsTest, PlatformDialogKeysAndAbsentTables) {
-    ASSERT_TRUE(Tables(*w->LoadedFont()).name->SetRecord({3, 0, 1033, 3, u"Symbol ID"}));
+    ASSERT_TRUE(Tables(*w->LoadedFont()).Name()->SetRecord({3, 0, 1033, 3, u"Symbol ID"}));
     WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
         EXPECT_EQ(d->findChild<QListWidget*>(QStringLiteral("platformList"))->count(), 3);
         d->findChild<QListWidget*>(QStringLiteral("platformList"))
@@ -385,7 +385,7 @@ TEST_F(TableDialogsTest, PlatformDialogKeysAndAbsentTables) {
         EXPECT_TRUE(prompts.questions.isEmpty());
         EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("platformList"))),
                   (QStringList{QStringLiteral("Macintosh"), QStringLiteral("Microsoft Unicode")}));
-        ASSERT_TRUE(Tables(*w->LoadedFont()).name->SetRecord({3, 0, 1033, 3, u"Symbol ID"}));
+        ASSERT_TRUE(Tables(*w->LoadedFont()).Name()->SetRecord({3, 0, 1033, 3, u"Symbol ID"}));
         prompts.answers = {Answer::Yes};
         Key(d->findChild<QListWidget*>(QStringLiteral("platformList")), Qt::Key_Insert);
         EXPECT_EQ(prompts.questions, (QStringList{QStringLiteral("Add a mapping table ?")}));
@@ -396,7 +396,7 @@ TEST_F(TableDialogsTest, PlatformDialogKeysAndAbsentTables) {
     EXPECT_NE(w->LoadedFont()->Cmap()->FindTable(CmapSubtableId{3, 0}), 0);
     SaveJudged();
 
-    Tables(*w->LoadedFont()).name.reset();
+    Tables(*w->LoadedFont()).Set(std::unique_ptr<NameTable>());
     WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
         EXPECT_EQ(d->findChild<QListWidget*>(QStringLiteral("platformList"))->count(), 0);
         EXPECT_FALSE(d->findChild<QPushButton*>(QStringLiteral("addButton"))->isEnabled());
@@ -590,7 +590,7 @@ TEST_F(TableDialogsTest, NamingDialogPendingTextByHowItEnds) {
          false},
     };
     for (const Row& r : rows) {
-        ASSERT_TRUE(Tables(*w->LoadedFont()).name->SetRecord({3, 1, 1033, 4, u"DejaVu Sans"}));
+        ASSERT_TRUE(Tables(*w->LoadedFont()).Name()->SetRecord({3, 1, 1033, 4, u"DejaVu Sans"}));
         WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
             Activate(d);
             d->findChild<QListWidget*>(QStringLiteral("platformList"))->setCurrentRow(1);
@@ -605,7 +605,7 @@ TEST_F(TableDialogsTest, NamingDialogPendingTextByHowItEnds) {
 // Boxes store at once; languages are added and deleted; a language past
 // 65535 is refused with a message.
 TEST_F(TableDialogsTest, NamingDialogBoxesAndLanguages) {
-    ASSERT_TRUE(Tables(*w->LoadedFont()).name->SetRecord({1, 0, 65500, 1, u"Far"}));
+    ASSERT_TRUE(Tables(*w->LoadedFont()).Name()->SetRecord({1, 0, 65500, 1, u"Far"}));
     WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
         d->findChild<QListWidget*>(QStringLiteral("platformList"))->setCurrentRow(1);
         // Ticking the trademark box stores what it shows.
@@ -652,7 +652,7 @@ TEST_F(TableDialogsTest, NamingDialogBoxesAndLanguages) {
 }
 
 TEST_F(TableDialogsTest, NamingDialogWithoutNameTable) {
-    Tables(*w->LoadedFont()).name.reset();
+    Tables(*w->LoadedFont()).Set(std::unique_ptr<NameTable>());
     WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
         for (QGroupBox* g : {d->findChild<QGroupBox*>(QStringLiteral("platformsGroup")),
                              d->findChild<QGroupBox*>(QStringLiteral("languageGroup")),
@@ -783,7 +783,7 @@ TEST_F(TableDialogsTest, PostDialogStaysOnAGlyphWhoseNameWasRefused) {
 // Picking a standard name gives its index; a typed name is stored when the
 // box is left, also by a click on Cancel; Escape drops it.
 TEST_F(TableDialogsTest, PostDialogPickAndCancel) {
-    PostTable& post = *Tables(*w->LoadedFont()).post;
+    PostTable& post = *Tables(*w->LoadedFont()).Post();
     const uint16_t next = post.NextFreeNameIndex();
     struct Row {
         const char* name;
@@ -846,9 +846,9 @@ TEST_F(TableDialogsTest, PostDialogWithoutNames) {
         bool scroll;
     };
     const std::vector<Row> rows = {
-        {"no post table", [](Font& f) { Tables(f).post.reset(); }, true},
-        {"version 3.0", [](Font& f) { Tables(f).post->version = PostTable::Version3; }, true},
-        {"no glyphs", [](Font& f) { Tables(f).maxp.reset(); }, false},
+        {"no post table", [](Font& f) { Tables(f).Set(std::unique_ptr<PostTable>()); }, true},
+        {"version 3.0", [](Font& f) { Tables(f).Post()->version = PostTable::Version3; }, true},
+        {"no glyphs", [](Font& f) { Tables(f).Set(std::unique_ptr<MaxpTable>()); }, false},
     };
     for (const Row& r : rows) {
         OpenFont();
@@ -913,7 +913,7 @@ TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
 // A name of the font's own is changed by OK; a refused one is told and the
 // dialog stays; fontTools finds the new name.
 TEST_F(TableDialogsTest, GlyphPropertiesRenamesOwnName) {
-    PostTable& post = *Tables(*w->LoadedFont()).post;
+    PostTable& post = *Tables(*w->LoadedFont()).Post();
     ASSERT_TRUE(post.SetGlyphName(GlyphNumber(40), {post.NextFreeNameIndex(), "Down"}));  // glyph ID 39
     w->RedrawGlyphGrid();
     w->SetHoveredGlyph(39);

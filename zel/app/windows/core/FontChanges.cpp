@@ -67,7 +67,7 @@ std::string TableDialogState(const Font& font) {
 std::string CompositeGlyphState(const Font& font, GlyphNumber glyph) {
     std::string s;
     if (!font.Glyf() || glyph.ToId().Value() >= font.Glyf()->GetCount()) return s;
-    Put(s, int16_t{font.Glyf()->GetGlyphKind(glyph)});
+    Put(s, static_cast<int16_t>(font.Glyf()->GetGlyphKind(glyph)));
     if (const std::vector<GlyphComponent>* components = std::as_const(*font.Glyf()).GetComponents(glyph))
         for (const GlyphComponent& c : *components) {
             Put(s, c.glyphIndex.Value());

@@ -97,9 +97,9 @@ FirstWindowPlaces FirstSamplesPlaces(const ScreenArea& mainFrame, int32_t workTo
 }
 
 std::string SampleStatusText(GlyphKind kind, const std::string& name) {
-    const char* text = kind == kGlyphComposite ? "Composite glyph:"
-                       : kind == kGlyphEmpty   ? "Empty glyph:"
-                                               : "Simple glyph:";
+    const char* text = kind == GlyphKind::Composite ? "Composite glyph:"
+                       : kind == GlyphKind::Empty   ? "Empty glyph:"
+                                                    : "Simple glyph:";
     return std::string(text) + " " + name;
 }
 
@@ -107,7 +107,7 @@ std::vector<uint8_t> SampleContoursBlock(Font& samples, int32_t k) {
     if (!samples.Glyf() || !samples.Head() || k < 0 || k >= samples.GlyphCount()) return {};
     const GlyphNumber glyph = GlyphId(k).ToNumber();
     // Composite and empty glyphs have no outline of their own to carry.
-    if (samples.Glyf()->GetGlyphKind(glyph) != kGlyphSimple) return {};
+    if (samples.Glyf()->GetGlyphKind(glyph) != GlyphKind::Simple) return {};
     OutlineEditor reader(samples, glyph);
     const int32_t contours = reader.ContourCount();
     if (contours <= 0) return {};

@@ -157,7 +157,7 @@ TEST_F(GlyphEditWindowTest, AnEditorOpenedMaximisedFitsTheGlyphToTheMaximisedVie
 // In a font without glyph names the Window menu still tells the font window
 // and each of its editors apart: an editor's caption gives its glyph's number.
 TEST_F(GlyphEditWindowTest, WindowMenuTellsEditorsOfUnnamedGlyphsApart) {
-    Tables(*fontWindow->LoadedFont()).post->version = PostTable::Version3;
+    Tables(*fontWindow->LoadedFont()).Post()->version = PostTable::Version3;
     const QString file = fontWindow->FileName();
     for (GlyphNumber g : {GlyphNumber(5), GlyphNumber(6)}) {
         fontWindow->OpenGlyphEditor(g);
@@ -461,7 +461,7 @@ TEST_F(GlyphEditWindowTest, EditorsFollowTheirGlyphsThroughTheFontWindow) {
     const auto& list = *fontWindow->LoadedFont()->Glyf();
     std::vector<GlyphNumber> free;
     for (int n = 20; n <= list.GetCount() && free.size() < 3; ++n)
-        if (const GlyphNumber g(n); list.GetGlyphKind(g) == kGlyphSimple && !list.IsUsedAsComponent(g))
+        if (const GlyphNumber g(n); list.GetGlyphKind(g) == GlyphKind::Simple && !list.IsUsedAsComponent(g))
             free.push_back(g);
     ASSERT_EQ(free.size(), 3u);
     const GlyphNumber a = free[0], b = free[1], c = free[2];
@@ -487,7 +487,7 @@ TEST_F(GlyphEditWindowTest, EditorsFollowTheirGlyphsThroughTheFontWindow) {
     Settle();
     ASSERT_EQ(Editors(*m).size(), 1u);
     EXPECT_EQ(Editors(*m)[0], onC);
-    EXPECT_EQ(list.GetGlyphKind(bMoved), kGlyphEmpty);
+    EXPECT_EQ(list.GetGlyphKind(bMoved), GlyphKind::Empty);
 
     // Deleting C itself closes its editor.
     fontWindow->Selection().Assign({cMoved});
@@ -500,7 +500,7 @@ TEST_F(GlyphEditWindowTest, EditorsFollowTheirGlyphsThroughTheFontWindow) {
     fontWindow->UndoCommand();
     Settle();
     EXPECT_TRUE(Editors(*m).empty());
-    EXPECT_EQ(list.GetGlyphKind(cMoved), kGlyphSimple);
+    EXPECT_EQ(list.GetGlyphKind(cMoved), GlyphKind::Simple);
 }
 
 TEST_F(GlyphEditWindowTest, AGlyphLeftWithoutContoursBecomesEmptyOnClose) {
@@ -512,11 +512,11 @@ TEST_F(GlyphEditWindowTest, AGlyphLeftWithoutContoursBecomesEmptyOnClose) {
     m->RouteEditorCommand(MenuCommand::ContourMode);
     ASSERT_TRUE(editor.DeleteContoursCommand().value());
     EXPECT_EQ(editor.ContourCount(), 0);
-    EXPECT_EQ(fontWindow->LoadedFont()->Glyf()->GetGlyphKind(g), kGlyphSimple);
+    EXPECT_EQ(fontWindow->LoadedFont()->Glyf()->GetGlyphKind(g), GlyphKind::Simple);
     e->parentWidget()->close();
     Settle();
     EXPECT_TRUE(Editors(*m).empty());
-    EXPECT_EQ(fontWindow->LoadedFont()->Glyf()->GetGlyphKind(g), kGlyphEmpty);
+    EXPECT_EQ(fontWindow->LoadedFont()->Glyf()->GetGlyphKind(g), GlyphKind::Empty);
     EXPECT_EQ(fontWindow->GetGlyphType(g), GlyphType::Empty);
 }
 
@@ -567,7 +567,7 @@ TEST_F(GlyphEditWindowTest, AGlyphEmptiedOnCloseIsAChangeThatReachesTheFile) {
     EXPECT_GT(GlyphBytesInFile(file, "equal"), 0);
     e->parentWidget()->close();
     Settle();
-    EXPECT_EQ(kind("equal"), kGlyphEmpty);
+    EXPECT_EQ(kind("equal"), GlyphKind::Empty);
     EXPECT_TRUE(fontWindow->FontChanged());
     EXPECT_EQ(fontWindow->parentWidget()->windowTitle(), file + QStringLiteral("*"));
 
@@ -582,7 +582,7 @@ TEST_F(GlyphEditWindowTest, AGlyphEmptiedOnCloseIsAChangeThatReachesTheFile) {
     Settle();
     EXPECT_EQ(prompts.questions.size(), 1);
     ASSERT_EQ(Editors(*m).size(), 1u);
-    EXPECT_EQ(kind("zero"), kGlyphSimple);
+    EXPECT_EQ(kind("zero"), GlyphKind::Simple);
     prompts.answers = {Answer::Yes};
     m->OnFileCloseAll();
     Settle();

@@ -157,7 +157,7 @@ TEST_F(GlyphGridWidgetTest, DoubleClickOpensAtMostFiveEditors) {
     SizeGrid(*w, 400, 320);
     int simple = 0;
     for (int g = 1; g <= 60 && simple < 6; ++g) {
-        if (w->LoadedFont()->Glyf()->GetGlyphKind(GlyphNumber(g)) != kGlyphSimple) continue;
+        if (w->LoadedFont()->Glyf()->GetGlyphKind(GlyphNumber(g)) != GlyphKind::Simple) continue;
         const CellPlace p = GridCellPlace(g, 6, 0);
         if (p.y + 40 > w->GridPicture()->height()) break;
         w->OnGridDoubleClick(p.x + 30, p.y + 40);
@@ -363,7 +363,7 @@ TEST_F(GlyphGridWidgetTest, KeptPictureEqualsFreshDrawing) {
                  const int lastShown = (w->GlyphScrollBar()->value() + (height + 76) / 77) * 6;
                  for (int g = std::min<int>(lastShown, list.GetCount()), chosen = 0; g > 0 && chosen < 2; --g) {
                      const GlyphNumber glyph(g);
-                     if (list.GetGlyphKind(glyph) != kGlyphSimple || list.IsUsedAsComponent(glyph)) continue;
+                     if (list.GetGlyphKind(glyph) != GlyphKind::Simple || list.IsUsedAsComponent(glyph)) continue;
                      w->ToggleGlyphSelection(glyph.ToId().Value());
                      g -= 7;
                      ++chosen;
@@ -374,7 +374,7 @@ TEST_F(GlyphGridWidgetTest, KeptPictureEqualsFreshDrawing) {
              }},
             {"edit a component of a composite in view",
              [&] {
-                 Tables(*w->LoadedFont()).glyf->ClearGlyph(component);
+                 Tables(*w->LoadedFont()).Glyf()->ClearGlyph(component);
                  w->GlyphEdited(component);
              }},
             {"one row down after the edits", [&] { scrollBy(1); }},
@@ -515,7 +515,7 @@ TEST_F(GlyphGridWidgetTest, KindsFollowComponentChanges) {
     FontWindow* w = m->GetActiveFontWindow();
     ASSERT_NE(w, nullptr);
     SizeGrid(*w, 6 * 64, 4 * 77);
-    GlyfTable& list = *Tables(*w->LoadedFont()).glyf;
+    GlyfTable& list = *Tables(*w->LoadedFont()).Glyf();
     // A simple glyph that just one composite uses, once: without it that
     // composite, the glyph is plainly simple.
     std::vector<int> users(static_cast<size_t>(list.GetCount()) + 1, 0);
@@ -529,7 +529,7 @@ TEST_F(GlyphGridWidgetTest, KindsFollowComponentChanges) {
         if (const auto* components = list.GetComponents(g))
             for (const GlyphComponent& c : *components)
                 if (c.glyphIndex.Value() + 1u < users.size() && users[c.glyphIndex.Value() + 1u] == 1 &&
-                    list.GetGlyphKind(c.glyphIndex.ToNumber()) == kGlyphSimple) {
+                    list.GetGlyphKind(c.glyphIndex.ToNumber()) == GlyphKind::Simple) {
                     composite = g;
                     component = c.glyphIndex.ToNumber();
                     break;
@@ -540,10 +540,10 @@ TEST_F(GlyphGridWidgetTest, KindsFollowComponentChanges) {
     const auto expectKinds = [&](const char* when) {
         for (const GlyphNumber g : {GlyphNumber(composite.Value() + shift), GlyphNumber(component.Value() + shift)}) {
             const GlyphKind kind = list.GetGlyphKind(g);
-            const GlyphType expected = kind == kGlyphEmpty         ? GlyphType::Empty
-                                       : kind == kGlyphComposite   ? GlyphType::Composite
-                                       : list.IsUsedAsComponent(g) ? GlyphType::SimpleUsedAsComponent
-                                                                   : GlyphType::Simple;
+            const GlyphType expected = kind == GlyphKind::Empty       ? GlyphType::Empty
+                                       : kind == GlyphKind::Composite ? GlyphType::Composite
+                                       : list.IsUsedAsComponent(g)    ? GlyphType::SimpleUsedAsComponent
+                                                                      : GlyphType::Simple;
             EXPECT_EQ(w->GetGlyphType(g), expected) << when << ", " << g;
         }
     };
@@ -727,12 +727,12 @@ TEST_F(GlyphGridWidgetTest, PastedCompositesKeepTheirComponentsOnlyInTheirFont) 
     // "A" is a component of "Aacute": the paste is refused, A keeps its
     // outline, nothing arrives, and the refusal alone is told.
     const GlyphNumber a = GlyphNamed(*second, "A");
-    ASSERT_EQ(second->LoadedFont()->Glyf()->GetGlyphKind(a), kGlyphSimple);
+    ASSERT_EQ(second->LoadedFont()->Glyf()->GetGlyphKind(a), GlyphKind::Simple);
     const int steps = second->LoadedFont()->History().CurrentStep();
     prompts.informations.clear();
     second->Selection().Assign({a});
     second->PasteCommand();
-    EXPECT_EQ(second->LoadedFont()->Glyf()->GetGlyphKind(a), kGlyphSimple);
+    EXPECT_EQ(second->LoadedFont()->Glyf()->GetGlyphKind(a), GlyphKind::Simple);
     EXPECT_GT(second->LoadedFont()->Glyf()->GetSimpleGlyph(a)->numberOfContours(), 0);
     EXPECT_EQ(second->LoadedFont()->History().CurrentStep(), steps);
     ASSERT_EQ(prompts.informations.size(), 1);

@@ -43,10 +43,10 @@ void Activate(MainWindow& m, ChildWindow* child) {
 
 // Selects glyph g of the window, the first simple glyph no composite uses when g is glyph 0.
 GlyphNumber SelectSimpleGlyph(FontWindow& w, GlyphNumber g = GlyphNumber()) {
-    GlyfTable& glyf = *Tables(*w.LoadedFont()).glyf;
+    GlyfTable& glyf = *Tables(*w.LoadedFont()).Glyf();
     if (g == GlyphNumber())
         for (GlyphNumber i : GlyphNumbers(w.LoadedFont()->GlyphCount()))
-            if (glyf.GetGlyphKind(i) == kGlyphSimple && !glyf.IsUsedAsComponent(i)) {
+            if (glyf.GetGlyphKind(i) == GlyphKind::Simple && !glyf.IsUsedAsComponent(i)) {
                 g = i;
                 break;
             }
@@ -714,7 +714,7 @@ TEST_F(MainWindowTest, PasteChecksTheClipboardBlockAndWorksAcrossWindows) {
     Activate(*m, b);
     EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
     m->OnPaste();
-    EXPECT_EQ(b->LoadedFont()->Glyf()->GetGlyphKind(GlyphNumber(1)), kGlyphSimple);
+    EXPECT_EQ(b->LoadedFont()->Glyf()->GetGlyphKind(GlyphNumber(1)), GlyphKind::Simple);
     EXPECT_EQ(b->LoadedFont()->Glyf()->GetSimpleGlyph(GlyphNumber(1))->points.size(),
               a->LoadedFont()->Glyf()->GetSimpleGlyph(g)->points.size());
     EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Paste Glyphs"));
@@ -725,7 +725,7 @@ TEST_F(MainWindowTest, RefusedCutLeavesTheClipboardAsItWas) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
-    GlyfTable& glyf = *Tables(*w->LoadedFont()).glyf;
+    GlyfTable& glyf = *Tables(*w->LoadedFont()).Glyf();
     const GlyphNumber simple = SelectSimpleGlyph(*w);
     m->OnCopy();
     const QString type = QString::fromLatin1(GlyphSelectionMimeType);
@@ -735,7 +735,7 @@ TEST_F(MainWindowTest, RefusedCutLeavesTheClipboardAsItWas) {
 
     GlyphNumber component;
     for (GlyphNumber g : GlyphNumbers(w->LoadedFont()->GlyphCount()))
-        if (glyf.GetGlyphKind(g) == kGlyphSimple && glyf.IsUsedAsComponent(g)) {
+        if (glyf.GetGlyphKind(g) == GlyphKind::Simple && glyf.IsUsedAsComponent(g)) {
             component = g;
             break;
         }
@@ -760,7 +760,7 @@ TEST_F(MainWindowTest, RefusedCutLeavesTheClipboardAsItWas) {
     w->Selection().Set(component, false);
     GlyphNumber other;
     for (GlyphNumber g : GlyphNumbers(w->LoadedFont()->GlyphCount()))
-        if (g > simple && glyf.GetGlyphKind(g) == kGlyphSimple && !glyf.IsUsedAsComponent(g)) {
+        if (g > simple && glyf.GetGlyphKind(g) == GlyphKind::Simple && !glyf.IsUsedAsComponent(g)) {
             other = g;
             break;
         }

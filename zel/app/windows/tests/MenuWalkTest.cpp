@@ -138,10 +138,10 @@ TEST_F(MenuWalkTest, EveryCommandIsOnAndDoesItsWork) {
     }
 
     // Glyph commands on a selection, undone and redone.
-    GlyfTable& glyphs = *Tables(*w->LoadedFont()).glyf;
+    GlyfTable& glyphs = *Tables(*w->LoadedFont()).Glyf();
     const int count = w->LoadedFont()->GlyphCount();
     GlyphNumber g(100);  // a simple glyph no composite uses
-    while (glyphs.GetGlyphKind(g) != kGlyphSimple || glyphs.IsUsedAsComponent(g)) g = GlyphNumber(g.Value() + 1);
+    while (glyphs.GetGlyphKind(g) != GlyphKind::Simple || glyphs.IsUsedAsComponent(g)) g = GlyphNumber(g.Value() + 1);
     w->Selection().Assign({g});
     w->ToggleGlyphSelection(g.ToId().Value());  // as a click does: the main window learns of it
     w->ToggleGlyphSelection(g.ToId().Value());
@@ -158,11 +158,11 @@ TEST_F(MenuWalkTest, EveryCommandIsOnAndDoesItsWork) {
     w->Selection().Assign({g});
     m->UpdateMenuItems();
     m->Action(MenuCommand::ClearGlyphs)->trigger();
-    EXPECT_EQ(glyphs.GetGlyphKind(g), kGlyphEmpty);
+    EXPECT_EQ(glyphs.GetGlyphKind(g), GlyphKind::Empty);
     m->Action(MenuCommand::Repeat)->trigger();  // clears the selection again: nothing changes
     m->Action(MenuCommand::Undo)->trigger();
     m->Action(MenuCommand::Undo)->trigger();
-    EXPECT_EQ(glyphs.GetGlyphKind(g), kGlyphSimple);
+    EXPECT_EQ(glyphs.GetGlyphKind(g), GlyphKind::Simple);
 
     // Saving.
     const QString path = w->FileName();

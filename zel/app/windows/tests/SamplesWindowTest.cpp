@@ -305,9 +305,9 @@ TEST_F(SamplesWindowTest, DragOntoAGlyphEditor) {
 // A sample without an outline of its own gives a drag nothing to carry.
 TEST_F(SamplesWindowTest, CompositeOrEmptySampleCarriesNothing) {
     Font& font = samples->SamplesFont();
-    Tables(font).glyf->SetGlyphKind(GlyphNumber(9), kGlyphEmpty);
-    Tables(font).glyf->SetGlyphKind(GlyphNumber(10), kGlyphComposite);
-    Tables(font).glyf->AddComponent(GlyphNumber(10), GlyphId(0));
+    Tables(font).Glyf()->SetGlyphKind(GlyphNumber(9), GlyphKind::Empty);
+    Tables(font).Glyf()->SetGlyphKind(GlyphNumber(10), GlyphKind::Composite);
+    Tables(font).Glyf()->AddComponent(GlyphNumber(10), GlyphId(0));
     EXPECT_EQ(samples->SampleDragData(8), nullptr);
     EXPECT_EQ(samples->SampleDragData(9), nullptr);
     EXPECT_EQ(samples->SampleDragData(-1), nullptr);

@@ -48,9 +48,9 @@ FileState Aged(const QString& path) {
 
 // Selects the first simple glyph no composite uses, and gives it.
 GlyphNumber SelectFreeGlyph(FontWindow& w) {
-    GlyfTable& list = *Tables(*w.LoadedFont()).glyf;
+    GlyfTable& list = *Tables(*w.LoadedFont()).Glyf();
     for (GlyphNumber g : GlyphNumbers(w.LoadedFont()->GlyphCount()))
-        if (list.GetGlyphKind(g) == kGlyphSimple && !list.IsUsedAsComponent(g)) {
+        if (list.GetGlyphKind(g) == GlyphKind::Simple && !list.IsUsedAsComponent(g)) {
             w.Selection().Assign({g});
             return g;
         }
@@ -97,7 +97,7 @@ TEST_F(UnsavedChangesTest, OnlyAChangedFontIsAskedAboutAndAnUntouchedFileStaysAs
              w.RunTableDialog([&] {
                  for (GlyphNumber g : GlyphNumbers(w.LoadedFont()->GlyphCount()))
                      if (HeldGlyphName(w.LoadedFont()->Post(), g)->index >= PostTable::FirstOwnIndex) {
-                         ASSERT_EQ(StoreOwnGlyphName(Tables(*w.LoadedFont()).post.get(), g, "zzrenamed"),
+                         ASSERT_EQ(StoreOwnGlyphName(Tables(*w.LoadedFont()).Post(), g, "zzrenamed"),
                                    GlyphNameResult::Stored);
                          return;
                      }

@@ -117,8 +117,8 @@ TEST(CompositeRules, ComponentGlyphBeyondTheFontDrawsNothing) {
 TEST(CompositeRules, CyclesAreRefusedWithTheirChain) {
     GlyfTable list;
     // IDs 0..4: 0 simple; 1, 2, 3, 4 composite. 2 uses 1; 3 uses 2.
-    list.InsertGlyph(GlyphNumber(1), kGlyphSimple);
-    for (uint16_t g = 2; g <= 5; ++g) list.InsertGlyph(GlyphNumber(g), kGlyphComposite);
+    list.InsertGlyph(GlyphNumber(1), GlyphKind::Simple);
+    for (uint16_t g = 2; g <= 5; ++g) list.InsertGlyph(GlyphNumber(g), GlyphKind::Composite);
     list.AddComponent(GlyphNumber(3), GlyphId(1));
     list.AddComponent(GlyphNumber(4), GlyphId(2));
     const struct {

@@ -61,7 +61,7 @@ TEST(BuiltInSamplesFont, LoadsAsTenSimpleShapes) {
     EXPECT_EQ(font.Head()->unitsPerEm, 1204);
     ASSERT_EQ(font.GlyphCount(), 10);
     for (GlyphNumber g : font.Glyf()->Glyphs()) {
-        EXPECT_EQ(font.Glyf()->GetGlyphKind(g), kGlyphSimple) << g;
+        EXPECT_EQ(font.Glyf()->GetGlyphKind(g), GlyphKind::Simple) << g;
         const std::optional<PostGlyphName> name = font.Post()->GetGlyphName(g);
         EXPECT_TRUE(name) << g;
         EXPECT_FALSE(name.value_or(PostGlyphName{}).name.empty()) << g;

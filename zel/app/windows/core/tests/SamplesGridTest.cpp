@@ -128,9 +128,9 @@ TEST(SamplesGrid, FirstPlaceIsBesideTheMainWindow) {
 }
 
 TEST(SamplesGrid, StatusTextNamesTheKind) {
-    EXPECT_EQ(SampleStatusText(kGlyphSimple, "star"), "Simple glyph: star");
-    EXPECT_EQ(SampleStatusText(kGlyphComposite, "Aacute"), "Composite glyph: Aacute");
-    EXPECT_EQ(SampleStatusText(kGlyphEmpty, "space"), "Empty glyph: space");
+    EXPECT_EQ(SampleStatusText(GlyphKind::Simple, "star"), "Simple glyph: star");
+    EXPECT_EQ(SampleStatusText(GlyphKind::Composite, "Aacute"), "Composite glyph: Aacute");
+    EXPECT_EQ(SampleStatusText(GlyphKind::Empty, "space"), "Empty glyph: space");
 }
 
 // The built-in samples font with its last two glyphs turned into an empty
@@ -140,9 +140,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(messages.Shown(font.LoadFromMemory(BuiltInSamplesFont())));
         ASSERT_EQ(font.GlyphCount(), 10);
-        Tables(font).glyf->SetGlyphKind(GlyphNumber(9), kGlyphEmpty);
-        Tables(font).glyf->SetGlyphKind(GlyphNumber(10), kGlyphComposite);
-        Tables(font).glyf->AddComponent(GlyphNumber(10), GlyphId(0));
+        Tables(font).Glyf()->SetGlyphKind(GlyphNumber(9), GlyphKind::Empty);
+        Tables(font).Glyf()->SetGlyphKind(GlyphNumber(10), GlyphKind::Composite);
+        Tables(font).Glyf()->AddComponent(GlyphNumber(10), GlyphId(0));
         ASSERT_EQ(font.Glyf()->GetComponentCount(GlyphNumber(10)), 1);
     }
     ShownMessages messages;
@@ -177,15 +177,15 @@ TEST_F(SampleBlock, NothingToCarry) {
     } cases[] = {{8, "empty glyph"}, {9, "composite glyph"}, {-1, "no sample"}, {10, "beyond the last glyph"}};
     for (const Case& c : cases) EXPECT_TRUE(SampleContoursBlock(font, c.index).empty()) << c.what;
     // Reading them changed nothing.
-    EXPECT_EQ(font.Glyf()->GetGlyphKind(GlyphNumber(9)), kGlyphEmpty);
-    EXPECT_EQ(font.Glyf()->GetGlyphKind(GlyphNumber(10)), kGlyphComposite);
+    EXPECT_EQ(font.Glyf()->GetGlyphKind(GlyphNumber(9)), GlyphKind::Empty);
+    EXPECT_EQ(font.Glyf()->GetGlyphKind(GlyphNumber(10)), GlyphKind::Composite);
     EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(SampleBlock, SimpleGlyphWithoutContoursCarriesNothing) {
     GlyphArrays none;
-    Tables(font).glyf->SetGlyphArrays(GlyphNumber(1), std::move(none));
-    ASSERT_EQ(font.Glyf()->GetGlyphKind(GlyphNumber(1)), kGlyphSimple);
+    Tables(font).Glyf()->SetGlyphArrays(GlyphNumber(1), std::move(none));
+    ASSERT_EQ(font.Glyf()->GetGlyphKind(GlyphNumber(1)), GlyphKind::Simple);
     EXPECT_TRUE(SampleContoursBlock(font, 0).empty());
 }
 
