@@ -215,7 +215,7 @@ Result<void> Font::SaveToFile(const std::string& fileName) {
         if (saved.ok()) return {};
         error = saved.failure().reason;
     }
-    return Fail("Could not save file: " + fileName + "\n\r" + error);
+    return Fail("Could not save file: " + fileName + "\n" + error);
 }
 
 // ---- Changes to the tables ------------------------------------------------

@@ -120,11 +120,28 @@ const DirectoryEntry* FindEntry(const std::vector<DirectoryEntry>& entries, cons
 
 ByteView TableView(const DirectoryEntry& e) { return e.bytes.view; }
 
-std::string CorruptMessage(const std::string& fileName) { return "Corrupted TrueType Font File: \n\r" + fileName; }
+// A tag as the messages show it: bytes outside printable ASCII as their
+// codes (\x07), so that none reaches the screen or terminal that shows it.
+std::string ShownTag(const std::string& tag) {
+    std::string shown;
+    for (const char c : tag) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown += c;
+        } else {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", unsigned(byte));
+            shown += code;
+        }
+    }
+    return shown;
+}
+
+std::string CorruptMessage(const std::string& fileName) { return "Corrupted TrueType Font File: \n" + fileName; }
 
 // A file of 2 GB or more: a font's offsets cannot reach that far.
 std::string TooLargeMessage(const std::string& fileName, uint64_t size) {
-    return "Font file too large: \n\r" + fileName + "\n\rIt has " + std::to_string(size) +
+    return "Font file too large: \n" + fileName + "\nIt has " + std::to_string(size) +
            " bytes; a TrueType font file has fewer than " + std::to_string(uint64_t(kMaxFontFileSize) + 1) + " (2 GB).";
 }
 
@@ -198,7 +215,7 @@ std::string OtherKindMessage(FontSource& source, FileKind kind, const std::strin
         default:
             break;
     }
-    return "Not a single TrueType font: \n\r" + fileName + "\n\r" + what +
+    return "Not a single TrueType font: \n" + fileName + "\n" + what +
            " ZEL edits single TrueType fonts, whose outlines are in a 'glyf' table.";
 }
 
@@ -451,7 +468,7 @@ void FontFile::FreeTables() {
 }
 
 std::string FontFile::OpenFailedMessage(const std::string& fileName, const std::string& reason) {
-    return "Could not open file: " + fileName + "\n\r" + reason;
+    return "Could not open file: " + fileName + "\n" + reason;
 }
 
 Result<TableNotes> FontFile::Read(FontSource& source, const std::string& displayName) {
@@ -494,7 +511,7 @@ Result<TableNotes> FontFile::Read(FontSource& source, const std::string& display
     fileSize_ = static_cast<int32_t>(source.Size());
     sfntVersion_ = version;
     for (const DirectoryEntry& e : entries)
-        if (!KeptKind(e.tag)) droppedTables_.push_back(e.tag);
+        if (!KeptKind(e.tag)) droppedTables_.push_back(ShownTag(e.tag));
 
     TableReading reading{entries, {}};
     for (const auto& [tag, count] : CountedTags(entries))

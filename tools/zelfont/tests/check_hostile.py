@@ -122,7 +122,7 @@ def check_collection_names(zelfont, path, tmp):
     message = info.stderr.decode()
     if info.returncode != 1 or "\\x07" not in message or "Bell\\x07Clear\\x1B[2J" not in message:
         fail(f"the member's name is not shown with codes: {message!r}")
-    if any(ord(c) < 0x20 and c not in "\n\r" for c in message):
+    if any(ord(c) < 0x20 and c != "\n" for c in message):
         fail(f"the message holds control characters: {message!r}")
 
 

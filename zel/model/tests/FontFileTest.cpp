@@ -154,12 +154,12 @@ protected:
         }
         EXPECT_FALSE(saved);
         ASSERT_EQ(diagnostics.messages.size(), 1u);
-        EXPECT_EQ(diagnostics.messages[0], "Could not save file: " + Path("old.ttf") + "\n\r" + std::strerror(EFBIG));
+        EXPECT_EQ(diagnostics.messages[0], "Could not save file: " + Path("old.ttf") + "\n" + std::strerror(EFBIG));
         EXPECT_EQ(Read(Path("old.ttf")), (std::vector<uint8_t>{1, 2, 3}));
     }
 };
 
-const std::string kCorrupt = "Corrupted TrueType Font File: \n\r";
+const std::string kCorrupt = "Corrupted TrueType Font File: \n";
 
 TEST(FontChecksum, PadsAndWraps) {
     const uint8_t six[6] = {0, 0, 0, 1, 0x80, 0};
@@ -242,7 +242,7 @@ std::vector<uint8_t> MakeCollection(const std::vector<std::vector<uint8_t>>& fon
 // file is, and a collection names the fonts it holds.
 TEST(FontLoad, FontsOfOtherKindsAreNamed) {
     const std::string tail = " ZEL edits single TrueType fonts, whose outlines are in a 'glyf' table.";
-    const std::string head = "Not a single TrueType font: \n\rother.ttf\n\r";
+    const std::string head = "Not a single TrueType font: \nother.ttf\n";
     std::vector<uint8_t> woff(44, 0), woff2(48, 0);
     ByteWriter(woff).PatchU32(0, 0x774F4646);
     ByteWriter(woff2).PatchU32(0, 0x774F4632);
@@ -485,6 +485,17 @@ TEST(FontLoad, DirectoryWithoutSupportedTablesLoadsNothing) {
               "The 'kern' table\n"
               "The 'cvt ' table");
     EXPECT_EQ(font.DroppedTables(), (std::vector<std::string>{"kern", "cvt "}));
+}
+
+// A tag's control bytes reach no screen or terminal: they are shown as codes.
+TEST(FontLoad, DroppedTagsWithControlBytesAreShownAsCodes) {
+    const std::vector<uint8_t> bytes = MakeFont({{std::string("\x07\x1b[2", 4), {0, 0}}, {"kern", {0, 0}}});
+    ShownMessages diagnostics;
+    Font font;
+    EXPECT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
+    EXPECT_EQ(font.DroppedTables(), (std::vector<std::string>{"\\x07\\x1B[2", "kern"}));
+    ASSERT_EQ(diagnostics.messages.size(), 1u);
+    EXPECT_NE(diagnostics.messages[0].find("The '\\x07\\x1B[2' table\n"), std::string::npos) << diagnostics.messages[0];
 }
 
 // A 'cmap' table with the given subtables, each under its platform and encoding IDs.
@@ -892,7 +903,7 @@ TEST_F(FontFiles, FileThatCannotBeReadSaysWhy) {
         const PipeWriterWatchdog watchdog(c.file);
         EXPECT_FALSE(diagnostics.Shown(font.LoadFromFile(c.file))) << c.file;
         EXPECT_FALSE(watchdog.Came()) << c.file << ": the load waited for the pipe's writer";
-        EXPECT_EQ(diagnostics.messages, std::vector<std::string>{"Could not open file: " + c.file + "\n\r" + c.reason});
+        EXPECT_EQ(diagnostics.messages, std::vector<std::string>{"Could not open file: " + c.file + "\n" + c.reason});
         EXPECT_TRUE(font.LoadedTables().empty()) << c.file;
     }
 }
@@ -978,7 +989,7 @@ TEST_F(FontFiles, FailedSaveLeavesTheOldFile) {
     Tables(font).Set(std::unique_ptr<MaxpTable>());  // a required table is gone
     EXPECT_FALSE(diagnostics.Shown(font.SaveToFile(Path("old.ttf"))));
     ASSERT_EQ(diagnostics.messages.size(), 1u);
-    EXPECT_EQ(diagnostics.messages[0].rfind("Could not save file: " + Path("old.ttf") + "\n\r", 0), 0u);
+    EXPECT_EQ(diagnostics.messages[0].rfind("Could not save file: " + Path("old.ttf") + "\n", 0), 0u);
     EXPECT_EQ(Read(Path("old.ttf")), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 2);  // no temporary left
 }

@@ -544,7 +544,7 @@ TEST_F(JudgedFonts, HostileCompositeIsNotDrawnAndIsNamedOnce) {
 TEST(FontFileSize, TooLargeFileIsRefusedUnread) {
     TempDir dir;
     const fs::path file = dir.path() / "large.ttf";
-    const std::string tooLarge = "Font file too large: \n\r" + file.string() + "\n\rIt has ";
+    const std::string tooLarge = "Font file too large: \n" + file.string() + "\nIt has ";
     const std::string limit = " bytes; a TrueType font file has fewer than 2147483648 (2 GB).";
     const struct {
         uintmax_t size;
@@ -552,7 +552,7 @@ TEST(FontFileSize, TooLargeFileIsRefusedUnread) {
     } cases[] = {
         {uintmax_t{3} << 30, tooLarge + "3221225472" + limit},
         {uintmax_t{2} << 30, tooLarge + "2147483648" + limit},
-        {(uintmax_t{2} << 30) - 1, "Corrupted TrueType Font File: \n\r" + file.string()},
+        {(uintmax_t{2} << 30) - 1, "Corrupted TrueType Font File: \n" + file.string()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);

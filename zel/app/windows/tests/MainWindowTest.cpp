@@ -155,11 +155,11 @@ TEST_F(MainWindowTest, OpenFailuresSayWhy) {
         QString shown;
     } cases[] = {
         {dir.filePath(QStringLiteral("missing.ttf")),
-         QStringLiteral("Could not open file: %1\n\rNo such file or directory")},
-        {folder, QStringLiteral("Could not open file: %1\n\rIs a directory")},
-        {locked, QStringLiteral("Could not open file: %1\n\rPermission denied")},
-        {pipe, QStringLiteral("Could not open file: %1\n\rnot a regular file")},
-        {damaged, QStringLiteral("Corrupted TrueType Font File: \n\r%1")},
+         QStringLiteral("Could not open file: %1\nNo such file or directory")},
+        {folder, QStringLiteral("Could not open file: %1\nIs a directory")},
+        {locked, QStringLiteral("Could not open file: %1\nPermission denied")},
+        {pipe, QStringLiteral("Could not open file: %1\nnot a regular file")},
+        {damaged, QStringLiteral("Corrupted TrueType Font File: \n%1")},
     };
     for (const auto& c : cases) {
         prompts.errors.clear();
@@ -313,7 +313,7 @@ TEST_F(MainWindowTest, SaveThroughALinkWritesTheFileItLeadsTo) {
         EXPECT_TRUE(prompts.questions.isEmpty()) << prompts.questions.join('|').toStdString();
         ASSERT_EQ(prompts.errors.size(), 1);
         EXPECT_EQ(prompts.errors[0], QStringLiteral("Could not save file: ") + planted +
-                                         QStringLiteral("\n\rit is a symbolic link owned by another user, "
+                                         QStringLiteral("\nit is a symbolic link owned by another user, "
                                                         "which a save does not follow"));
         EXPECT_EQ(w->parentWidget()->windowTitle(), planted + QStringLiteral("*"));
         EXPECT_EQ(bytesOf(real), saved);
@@ -386,7 +386,7 @@ TEST_F(MainWindowTest, SaveAsAddsTheExtensionBeforeAskingAboutOverwriting) {
     m->OnFileSaveAs();
     EXPECT_TRUE(prompts.informations.isEmpty()) << prompts.informations.join('|').toStdString();
     ASSERT_EQ(prompts.errors.size(), 1);
-    EXPECT_TRUE(prompts.errors[0].startsWith(QStringLiteral("Could not save file: ") + missing + "\n\r"))
+    EXPECT_TRUE(prompts.errors[0].startsWith(QStringLiteral("Could not save file: ") + missing + "\n"))
         << prompts.errors[0].toStdString();
     EXPECT_EQ(w->FileName(), otf);
     EXPECT_EQ(w->parentWidget()->windowTitle(), otf);
