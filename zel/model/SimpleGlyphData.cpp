@@ -28,8 +28,11 @@ constexpr uint8_t kYShort = 0x04;
 constexpr uint8_t kRepeat = 0x08;
 constexpr uint8_t kXSameOrPositive = 0x10;
 constexpr uint8_t kYSameOrPositive = 0x20;
-// The bits the writer sets (0x40 and 0x80 it never does).
-constexpr uint8_t kWrittenFlagBits = 0x3F;
+// On the first point: the contours may overlap (rasterisers then take more
+// care where they do).
+constexpr uint8_t kOverlapSimple = 0x40;
+// The bits the writer sets (0x80 it never does).
+constexpr uint8_t kWrittenFlagBits = 0x7F;
 
 constexpr size_t kHeaderSize = 10;  // numberOfContours and the box
 
@@ -71,7 +74,7 @@ struct DecodedGlyph {
     size_t flagsStart = 0;  // offset of the first flag byte
     size_t length = 0;      // bytes up to the end of the y coordinates
     // The flag bytes are as the writer would put them: no bit it never sets
-    // (0x40, 0x80), no repeat count of 0 and no run past the last point.
+    // (0x80), no repeat count of 0 and no run past the last point.
     bool flagsAsWritten = true;
 };
 
@@ -416,7 +419,7 @@ Result<void> Decode(ByteView d, DecodedGlyph& g, bool coordinates) {
 // saying why, when it cannot be written (out is then unchanged).
 Result<void> Encode(const int16_t box[4], const uint16_t* endPts, size_t contours, const uint8_t* instructions,
                     size_t instructionLength, const uint8_t* onCurve, const int16_t* xs, const int16_t* ys,
-                    size_t numPoints, std::vector<uint8_t>& out) {
+                    size_t numPoints, bool overlapping, std::vector<uint8_t>& out) {
     if (contours > size_t(std::numeric_limits<int16_t>::max()))
         return Fail("it has more contours than a glyph can hold");
     if (numPoints > kMaxPoints) return Fail(kTooManyPoints);
@@ -478,6 +481,7 @@ Result<void> Encode(const int16_t box[4], const uint16_t* endPts, size_t contour
         flagBuffer[i] = static_cast<uint8_t>((onCurve[i] ? kOnCurve : 0) | put(dx, kXShort, kXSameOrPositive, xw) |
                                              put(dy, kYShort, kYSameOrPositive, yw));
     }
+    if (overlapping && numPoints > 0) flagBuffer[0] |= kOverlapSimple;
     const uint8_t* flags = flagBuffer;
     for (size_t i = 0; i < numPoints;) {
         size_t run = 1;
@@ -518,6 +522,7 @@ Result<void> ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView d, uint16_t* drop
     glyph.endPts.clear();
     glyph.instructions.clear();
     glyph.xMin = glyph.yMin = glyph.xMax = glyph.yMax = 0.0;
+    glyph.overlapping = false;
     DecodedGlyph& g = Scratch();
     if (Result<void> decoded = Decode(d, g, true); !decoded) return decoded.failure();
     if (droppedInstructions) *droppedInstructions = g.instructionLength;
@@ -536,6 +541,7 @@ Result<void> ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView d, uint16_t* drop
         p.x = xs[i];
         p.y = ys[i];
     }
+    glyph.overlapping = g.numPoints > 0 && (flags[0] & kOverlapSimple) != 0;
     return {};
 }
 
@@ -655,7 +661,7 @@ Result<size_t> BuildSimpleGlyph(const SimpleGlyphData& glyph, std::vector<uint8_
         }
         out.clear();
         if (Result<void> encoded = Encode(box, glyph.endPts.data(), contours, glyph.instructions.data(),
-                                          glyph.instructions.size(), flags, xs, ys, numPoints, out);
+                                          glyph.instructions.size(), flags, xs, ys, numPoints, glyph.overlapping, out);
             !encoded)
             return fail(encoded.error());
         return out.size();

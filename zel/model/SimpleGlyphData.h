@@ -28,6 +28,9 @@ struct SimpleGlyphData : GlyphArrays {
     double yMin = 0.0;
     double xMax = 0.0;
     double yMax = 0.0;
+    // The contours may overlap: the file's flag 0x40 on the first point,
+    // read and written again.
+    bool overlapping = false;
 
     int32_t numberOfContours() const { return static_cast<int32_t>(endPts.size()); }
     int32_t numPoints() const { return static_cast<int32_t>(points.size()); }
@@ -50,8 +53,8 @@ struct SimpleGlyphSummary {
     int16_t box[4] = {};             // xMin, yMin, xMax, yMax
     uint32_t length = 0;             // bytes of the description up to its last coordinate
     // The flag bytes are as the writer would put them: none carries a bit
-    // the writer never sets (0x40, 0x80), no repeat count is 0 and no run
-    // passes the last point.
+    // the writer never sets (0x80), no repeat count is 0 and no run passes
+    // the last point.
     bool flagsAsWritten = true;
 };
 

@@ -252,7 +252,8 @@ Bytes SavedGlyph(const Bytes& glyf, const Bytes& loca, uint16_t g) {
 // A glyph stored otherwise than the writer stores it: instructions, the
 // overlap bit, points not grouped into a run, a word where a byte would do,
 // and bytes past its end. A save that did not touch it copies its bytes
-// without the instructions and the overlap bit; once changed it is encoded.
+// without the instructions (the overlap bit stays); once changed it is
+// encoded.
 TEST(GlyphListSave, UntouchedGlyphsAreCopiedChangedOnesEncoded) {
     const Bytes stored = {0,    1,    0,    0,    0, 0, 0, 5, 0, 5,  // one contour, box 0 0 5 5
                           0,    2,                                   // ends at point 2
@@ -260,7 +261,7 @@ TEST(GlyphListSave, UntouchedGlyphsAreCopiedChangedOnesEncoded) {
                           0x77, 0x37, 0x25,                          // overlap bit; no run; x of the third point a word
                           5,    0,    0,    0,                       // x: +5, +0 as a byte, +0 as a word
                           5,    0,    0,    0xEE};                   // y: +5, +0, +0 as bytes; a byte past the end
-    const Bytes copied = {0, 1, 0, 0, 0, 0, 0, 5, 0, 5, 0, 2, 0, 0, 0x37, 0x37, 0x25, 5, 0, 0, 0, 5, 0, 0};
+    const Bytes copied = {0, 1, 0, 0, 0, 0, 0, 5, 0, 5, 0, 2, 0, 0, 0x77, 0x37, 0x25, 5, 0, 0, 0, 5, 0, 0};
     const Tables t = Pack({stored, SimpleDesc(Square(10))});
     GlyfTable list;
     ASSERT_TRUE(Load(list, t));

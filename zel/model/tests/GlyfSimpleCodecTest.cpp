@@ -304,12 +304,20 @@ TEST(SimpleGlyphCopier, ReadsBackAsTheGlyphItCopies) {
         {"as the writer writes it", twoContours, twoContours, true, nullptr},
         {"no contours", description({0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 0}),
          description({0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 0}), true, nullptr},
-        // Three instruction bytes go; the overlap bit goes; the word delta
-        // (where the writer takes a byte) and the bytes past the
-        // coordinates' end stay and go as they are.
+        // Three instruction bytes go; the overlap bit and the word delta
+        // (where the writer takes a byte) stay; the bytes past the
+        // coordinates' end go.
         {"instructions, overlap bit, a wide delta and bytes past the end",
          description({0, 1, 0, 1, 0, 2, 0, 3, 0, 4, 0, 0, 0, 3, 9, 9, 9, 0x41, 0, 5, 0xFF, 0xF9, 0xEE, 0xEE}),
-         withOnePoint({0x01, 0, 5, 0xFF, 0xF9}), false, nullptr},
+         withOnePoint({0x41, 0, 5, 0xFF, 0xF9}), false, nullptr},
+        // The overlap bit of the first point says the contours may overlap:
+        // kept by the copy and written again from the parsed glyph.
+        {"overlap bit on the first point", withTwoPoints({0x77, 0x37, 5, 6, 7, 8}),
+         withTwoPoints({0x77, 0x37, 5, 6, 7, 8}), true, nullptr},
+        // Elsewhere it is kept as it stands, but the writer sets it on the
+        // first point only.
+        {"overlap bit on a later point", withTwoPoints({0x37, 0x77, 5, 6, 7, 8}),
+         withTwoPoints({0x37, 0x77, 5, 6, 7, 8}), false, nullptr},
         {"bit 0x80", withOnePoint({0xB7, 5, 7}), withOnePoint({0x37, 5, 7}), true, nullptr},
         {"repeat count of 0", withOnePoint({0x3F, 0, 5, 7}), withOnePoint({0x37, 5, 7}), true, nullptr},
         {"repeat on the last point", withTwoPoints({0x36, 0x3F, 0, 5, 6, 7, 8}),

@@ -54,7 +54,7 @@ std::string ReferenceCheck(const uint8_t* b, size_t size, SimpleGlyphSummary& s)
     for (size_t i = 0; i < numPoints;) {
         if (pos >= size) return kTruncated;
         const uint8_t f = b[pos++];
-        if (f & 0xC0) asWritten = false;
+        if (f & 0x80) asWritten = false;
         size_t run = 1;
         if (f & 0x08) {
             if (pos >= size) return kTruncated;
