@@ -24,20 +24,23 @@ std::optional<T> ParseWhole(std::string_view text) {
 }
 
 inline std::optional<long> ParseNumber(std::string_view text) { return ParseWhole<long>(text); }
-inline std::optional<double> ParseDouble(std::string_view text) { return ParseWhole<double>(text); }
 
-// "N,M,..." as whole numbers of any size, in the order given, for the
-// caller to say which of them is out of its range.
-inline std::optional<std::vector<long>> ParseWholeList(std::string_view text) {
-    std::vector<long> numbers;
+// Numbers of type T with separator between them, in the order given.
+template <typename T>
+std::optional<std::vector<T>> ParseList(std::string_view text, char separator) {
+    std::vector<T> numbers;
     while (!text.empty()) {
-        const size_t comma = text.find(',');
-        const std::optional<long> number = ParseNumber(text.substr(0, comma));
+        const size_t end = text.find(separator);
+        const std::optional<T> number = ParseWhole<T>(text.substr(0, end));
         if (!number) return std::nullopt;
         numbers.push_back(*number);
-        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     }
     return numbers;
 }
+
+// "N,M,..." as whole numbers of any size, in the order given, for the
+// caller to say which of them is out of its range.
+inline std::optional<std::vector<long>> ParseWholeList(std::string_view text) { return ParseList<long>(text, ','); }
 
 }  // namespace zel

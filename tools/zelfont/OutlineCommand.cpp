@@ -40,15 +40,8 @@ const char kUsage[] =
 
 // "a:b:c" after the operation's name: between min and max numbers.
 std::optional<std::vector<double>> ParseArguments(std::string_view text, size_t min, size_t max) {
-    std::vector<double> values;
-    while (!text.empty()) {
-        const size_t colon = text.find(':');
-        const std::optional<double> value = ParseDouble(text.substr(0, colon));
-        if (!value) return std::nullopt;
-        values.push_back(*value);
-        text = colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
-    }
-    if (values.size() < min || values.size() > max) return std::nullopt;
+    std::optional<std::vector<double>> values = ParseList<double>(text, ':');
+    if (!values || values->size() < min || values->size() > max) return std::nullopt;
     return values;
 }
 
