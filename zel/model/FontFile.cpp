@@ -120,21 +120,28 @@ const DirectoryEntry* FindEntry(const std::vector<DirectoryEntry>& entries, cons
 
 ByteView TableView(const DirectoryEntry& e) { return e.bytes.view; }
 
-// A tag as the messages show it: bytes outside printable ASCII as their
-// codes (\x07), so that none reaches the screen or terminal that shows it.
-std::string ShownTag(const std::string& tag) {
-    std::string shown;
-    for (const char c : tag) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F) {
-            shown += c;
+// text as a message shows it: each character shownAsIs refuses written as
+// its code (\x07), so that no control character reaches the screen or
+// terminal that shows the message.
+template <class Char, class ShownAsIs>
+std::basic_string<Char> WithCodes(std::basic_string_view<Char> text, ShownAsIs shownAsIs) {
+    std::basic_string<Char> shown;
+    for (const Char c : text) {
+        const unsigned value = static_cast<std::make_unsigned_t<Char>>(c);
+        if (shownAsIs(value)) {
+            shown.push_back(c);
         } else {
             char code[8];
-            std::snprintf(code, sizeof code, "\\x%02X", unsigned(byte));
-            shown += code;
+            std::snprintf(code, sizeof code, "\\x%02X", value);
+            shown.insert(shown.end(), code, code + std::strlen(code));
         }
     }
     return shown;
+}
+
+// A tag as the messages show it: bytes outside printable ASCII as codes.
+std::string ShownTag(const std::string& tag) {
+    return WithCodes(std::string_view(tag), [](unsigned byte) { return byte >= 0x20 && byte < 0x7F; });
 }
 
 std::string CorruptMessage(const std::string& fileName) { return "Corrupted TrueType Font File: \n" + fileName; }
@@ -164,19 +171,9 @@ std::string CollectionMemberName(FontSource& source, uint64_t offset) {
     for (const uint16_t id : {4, 1})
         for (uint32_t i = 1; i <= name.GetRecordCount() && text.empty(); ++i)
             if (name.Records()[i - 1].nameID == id) text = name.GetRecord(i).text;
-    // Control characters are shown as their codes (\x07), not sent to the
-    // screen or terminal that shows the message.
-    std::u16string shown;
-    for (const char16_t c : text) {
-        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\x%02X", unsigned(c));
-            shown.insert(shown.end(), code, code + std::strlen(code));
-        } else {
-            shown.push_back(c);
-        }
-    }
-    return Utf8FromUtf16(shown);
+    // Control characters are shown as their codes.
+    return Utf8FromUtf16(
+        WithCodes(std::u16string_view(text), [](unsigned c) { return !(c < 0x20 || (c >= 0x7F && c < 0xA0)); }));
 }
 
 // A font file of another kind: what it is, and that only single TrueType
