@@ -3,6 +3,7 @@
 // where an empty text gives an empty list).
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -42,5 +43,15 @@ std::optional<std::vector<T>> ParseList(std::string_view text, char separator) {
 // "N,M,..." as whole numbers of any size, in the order given, for the
 // caller to say which of them is out of its range.
 inline std::optional<std::vector<long>> ParseWholeList(std::string_view text) { return ParseList<long>(text, ','); }
+
+// "N,M,..." as whole numbers, ascending, without repeats; none for anything
+// else (an empty text too).
+inline std::optional<std::vector<long>> ParseNumberSet(std::string_view text) {
+    std::optional<std::vector<long>> list = ParseWholeList(text);
+    if (!list || list->empty()) return std::nullopt;
+    std::sort(list->begin(), list->end());
+    list->erase(std::unique(list->begin(), list->end()), list->end());
+    return list;
+}
 
 }  // namespace zel

@@ -45,16 +45,9 @@ int Usage(const char* problem) {
 // "1,2,5" as ascending numbers from 1 to 65535 without repeats; none for
 // anything else (an empty text too).
 std::optional<std::vector<uint16_t>> ParseSelection(std::string_view text) {
-    const std::optional<std::vector<long>> given = ParseWholeList(text);
-    if (!given || given->empty()) return std::nullopt;
-    std::vector<uint16_t> list;
-    for (long n : *given) {
-        if (n < 1 || n > 65535) return std::nullopt;
-        list.push_back(static_cast<uint16_t>(n));
-    }
-    std::sort(list.begin(), list.end());
-    list.erase(std::unique(list.begin(), list.end()), list.end());
-    return list;
+    const std::optional<std::vector<long>> given = ParseNumberSet(text);
+    if (!given || given->front() < 1 || given->back() > 65535) return std::nullopt;
+    return std::vector<uint16_t>(given->begin(), given->end());
 }
 
 // The glyph number a character code maps to in the Windows Unicode or the

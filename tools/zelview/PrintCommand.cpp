@@ -69,16 +69,6 @@ int Usage(const std::string& problem) {
     return 2;
 }
 
-// "N,M,..." as whole numbers, ascending, without repeats; none for anything
-// else (an empty text too).
-std::optional<std::vector<long>> ParseSelected(std::string_view text) {
-    std::optional<std::vector<long>> list = ParseWholeList(text);
-    if (!list || list->empty()) return std::nullopt;
-    std::sort(list->begin(), list->end());
-    list->erase(std::unique(list->begin(), list->end()), list->end());
-    return list;
-}
-
 }  // namespace
 
 int PrintCommand(int argc, char** argv) {
@@ -93,7 +83,7 @@ int PrintCommand(int argc, char** argv) {
     std::vector<long> selected;
     const bool onlySelected = argc == 6;
     if (onlySelected) {
-        std::optional<std::vector<long>> list = ParseSelected(argv[5]);
+        std::optional<std::vector<long>> list = ParseNumberSet(argv[5]);
         if (std::strcmp(argv[4], "--selected") != 0 || !list) return Usage("--selected needs glyph IDs, like 0,36");
         selected = std::move(*list);
     }
